@@ -1,0 +1,164 @@
+// The in-memory platform's screen, BIOS key buffer, clock, speaker and
+// installation record.
+#include "platform/memory/memory_platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "shell/pop_up.h"
+
+namespace memory {
+namespace {
+
+constexpr uint32_t maxScreenBytes = 255u * 255u * 2u;
+
+uint8_t columnCount = 80;
+uint8_t rowCount = 25;
+uint8_t colour[maxScreenBytes];
+uint8_t mono[maxScreenBytes];
+uint8_t saveBuffer[maxScreenBytes];
+std::deque<uint16_t> keyQueue;
+bool numLock = false;
+bool numLockOffWhenEmpty = false;
+uint8_t mode = 3;
+bool dosBusy = false;
+platform::CursorInfo cursorModel{6, 7, 0, 0};
+uint64_t nowMs = 0;
+std::vector<ToneEvent> toneLog;
+std::vector<std::string> calls;
+std::string consoleText;
+uint32_t emptyPolls = 0;   // keyWaiting false in a row, with no Num Lock test
+
+// A poll loop (exponent entry) never tests Num Lock; the main loop does every
+// pass. This many empty polls in a row means nothing will ever arrive.
+constexpr uint32_t starvedPolls = 1000;
+
+void defaultStarved() {
+    std::fprintf(stderr, "numlet: the calculator waits for a key, but no key is left\n");
+    std::exit(3);
+}
+void (*starved)() = defaultStarved;
+
+}  // namespace
+
+void reset(uint8_t columns, uint8_t rows) {
+    columnCount = columns;
+    rowCount = rows;
+    for (uint32_t i = 0; i < maxScreenBytes; ++i) colour[i] = mono[i] = saveBuffer[i] = 0;
+    keyQueue.clear();
+    numLock = false;
+    numLockOffWhenEmpty = false;
+    mode = 3;
+    dosBusy = false;
+    cursorModel = {6, 7, 0, 0};
+    nowMs = 0;
+    toneLog.clear();
+    calls.clear();
+    consoleText.clear();
+    emptyPolls = 0;
+    starved = defaultStarved;
+}
+
+uint8_t* screen(uint16_t segment) { return segment == monoSegment ? mono : colour; }
+uint32_t screenBytes() { return uint32_t(columnCount) * rowCount * 2; }
+
+void pushKey(uint16_t biosWord) {
+    keyQueue.push_back(biosWord);
+    emptyPolls = 0;
+}
+size_t keysQueued() { return keyQueue.size(); }
+
+void setNumLock(bool on) { numLock = on; }
+void setNumLockOffWhenEmpty(bool on) { numLockOffWhenEmpty = on; }
+void setVideoMode(uint8_t m) { mode = m; }
+void setInDos(bool busy) { dosBusy = busy; }
+platform::CursorInfo cursor() { return cursorModel; }
+void setCursor(platform::CursorInfo c) { cursorModel = c; }
+uint64_t clockMs() { return nowMs; }
+const std::vector<ToneEvent>& tones() { return toneLog; }
+const std::vector<std::string>& installLog() { return calls; }
+const std::string& console() { return consoleText; }
+void setStarvedHandler(void (*handler)()) { starved = handler ? handler : defaultStarved; }
+
+}  // namespace memory
+
+namespace platform {
+
+using namespace memory;
+
+bool keyWaiting() {
+    memoryKeyboardPoll();
+    if (!keyQueue.empty()) return true;
+    if (++emptyPolls > starvedPolls) {
+        emptyPolls = 0;
+        starved();
+    }
+    return false;
+}
+
+uint16_t readKey() {
+    memoryKeyboardPoll();
+    if (keyQueue.empty()) {
+        starved();
+        return 0;
+    }
+    uint16_t word = keyQueue.front();
+    keyQueue.pop_front();
+    return word;
+}
+
+bool numLockOn() {
+    emptyPolls = 0;
+    if (numLockOffWhenEmpty && keyQueue.empty()) numLock = false;
+    return numLock;
+}
+
+uint8_t videoMode() { return mode; }
+uint8_t screenColumns() { return columnCount; }
+uint8_t screenRows() { return rowCount; }
+
+uint8_t videoRead(uint16_t segment, uint32_t offset) {
+    return offset < maxScreenBytes ? screen(segment)[offset] : 0;
+}
+void videoWrite(uint16_t segment, uint32_t offset, uint8_t value) {
+    if (offset < maxScreenBytes) screen(segment)[offset] = value;
+}
+uint8_t* saveBufferArea() { return memory::saveBuffer; }
+
+CursorInfo readCursor() { return cursorModel; }
+void setCursorShape(uint8_t startLine, uint8_t endLine) {
+    cursorModel.startLine = startLine;
+    cursorModel.endLine = endLine;
+}
+void setCursorPosition(uint8_t column, uint8_t row) {
+    cursorModel.column = column;
+    cursorModel.row = row;
+}
+
+void pause(uint16_t ms) {
+    // Time passes at once, but keyboard interrupts due meanwhile still come.
+    nowMs += ms;
+    memoryKeyboardPoll();
+}
+
+void speakerOn(uint16_t hz) { toneLog.push_back({nowMs, hz}); }
+void speakerOff() { toneLog.push_back({nowMs, 0}); }
+
+bool inDos() { return dosBusy; }
+void enableInterrupts() {}
+void disableInterrupts() {}
+void runOnOwnStack() { popUpOnOwnStack(); }
+
+void recordOwnStack() { calls.push_back("recordOwnStack"); }
+void recordInDosFlag() { calls.push_back("recordInDosFlag"); }
+void hookKeyboardInterrupt() { calls.push_back("hookKeyboardInterrupt"); }
+void hookIdleInterrupt() { calls.push_back("hookIdleInterrupt"); }
+void writeConsole(const char* text) {
+    calls.push_back("writeConsole");
+    consoleText += text;
+}
+void restoreStartupVectors() { calls.push_back("restoreStartupVectors"); }
+void stayResident() { calls.push_back("stayResident"); }
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The in-memory platform: a screen, cursor, key queue, clock and speaker kept
+// in memory, so the calculator runs headless in tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/platform.h"
+
+namespace memory {
+
+constexpr uint16_t colourSegment = 0xB800;
+constexpr uint16_t monoSegment = 0xB000;
+
+// Back to a fresh machine: blank screens (character 0, attribute 0), cursor
+// shape 6/7 at 0,0, empty key queue, Num Lock off, mode 3, clock 0, no tones,
+// empty logs. Screen size as given (80 x 25 unless a test asks otherwise).
+void reset(uint8_t columns = 80, uint8_t rows = 25);
+
+// Video memory of each segment, columns * rows * 2 bytes in TextScreen layout.
+uint8_t* screen(uint16_t segment = colourSegment);
+uint32_t screenBytes();
+
+// BIOS keyboard buffer: raw INT 16h words (scan code << 8 | character).
+void pushKey(uint16_t biosWord);
+size_t keysQueued();
+
+void setNumLock(bool on);
+// When set, Num Lock reads as off (and goes off) once the key queue is empty.
+void setNumLockOffWhenEmpty(bool on);
+
+void setVideoMode(uint8_t mode);
+void setInDos(bool busy);
+
+platform::CursorInfo cursor();
+void setCursor(platform::CursorInfo c);
+
+uint64_t clockMs();
+
+struct ToneEvent {
+    uint64_t atMs;
+    uint16_t hz;   // 0: speaker off
+};
+const std::vector<ToneEvent>& tones();
+
+// Installation calls in order ("recordOwnStack", "hookKeyboardInterrupt", ...)
+// and everything written to the console.
+const std::vector<std::string>& installLog();
+const std::string& console();
+
+// Called when the calculator waits for a key that will never come: a blocking
+// read on an empty queue, or a poll loop that spins with nothing arriving.
+// The default prints a one-line message and exits with status 3.
+void setStarvedHandler(void (*handler)());
+
+}  // namespace memory
+
+// Lets scripted keyboard interrupts that are due arrive; defined by the
+// scan-code keyboard (scan_keyboard.cpp). Called from keyWaiting, readKey
+// and pause.
+void memoryKeyboardPoll();
