@@ -28,6 +28,7 @@ uint64_t nowMs = 0;
 std::vector<ToneEvent> toneLog;
 std::vector<std::string> calls;
 std::string consoleText;
+void (*pauseHook)(uint16_t ms) = nullptr;
 uint32_t emptyPolls = 0;   // keyWaiting false in a row, with no Num Lock test
 
 // A poll loop (exponent entry) never tests Num Lock; the main loop does every
@@ -58,6 +59,7 @@ void reset(uint8_t columns, uint8_t rows) {
     consoleText.clear();
     emptyPolls = 0;
     starved = defaultStarved;
+    pauseHook = nullptr;
 }
 
 uint8_t* screen(uint16_t segment) { return segment == monoSegment ? mono : colour; }
@@ -79,6 +81,7 @@ uint64_t clockMs() { return nowMs; }
 const std::vector<ToneEvent>& tones() { return toneLog; }
 const std::vector<std::string>& installLog() { return calls; }
 const std::string& console() { return consoleText; }
+void setPauseHook(void (*hook)(uint16_t ms)) { pauseHook = hook; }
 void setStarvedHandler(void (*handler)()) { starved = handler ? handler : defaultStarved; }
 
 }  // namespace memory
@@ -137,6 +140,7 @@ void setCursorPosition(uint8_t column, uint8_t row) {
 }
 
 void pause(uint16_t ms) {
+    if (pauseHook != nullptr) pauseHook(ms);
     // Time passes at once, but keyboard interrupts due meanwhile still come.
     nowMs += ms;
     memoryKeyboardPoll();

@@ -38,6 +38,10 @@ void setCursor(platform::CursorInfo c);
 
 uint64_t clockMs();
 
+// Called at the start of every pause, before time moves on: lets a test look
+// at the screen while a flash is showing. nullptr (the default) for none.
+void setPauseHook(void (*hook)(uint16_t ms));
+
 struct ToneEvent {
     uint64_t atMs;
     uint16_t hz;   // 0: speaker off
