@@ -1,0 +1,104 @@
+// The keyboard and idle handlers' decisions: movement table, delivery,
+// activation and the idle call's service of a pending request.
+#include "shell/keyboard_decision.h"
+
+#include "engine/calc_state.h"
+
+namespace {
+
+constexpr uint8_t prefixByte = 0xE0;
+constexpr uint8_t releaseBit = 0x80;
+
+// Scan codes of the movement keys, make codes only; a release is the make
+// code with bit 7 set.
+struct MovementKey {
+    uint8_t scanCode;
+    uint8_t direction;
+    bool needsPrefix;
+};
+
+constexpr MovementKey movementKeys[] = {
+    {0x17, moveUp, false},     // I
+    {0x24, moveLeft, false},   // J
+    {0x25, moveRight, false},  // K
+    {0x32, moveDown, false},   // M
+    {0x48, moveUp, true},      // grey Up
+    {0x4B, moveLeft, true},    // grey Left
+    {0x4D, moveRight, true},   // grey Right
+    {0x50, moveDown, true},    // grey Down
+};
+
+const MovementKey* findMovementKey(uint8_t scanCode) {
+    for (const MovementKey& key : movementKeys)
+        if (key.scanCode == scanCode) return &key;
+    return nullptr;
+}
+
+void add(StepList& list, ShellStep step, uint8_t value = 0) {
+    list.writes[list.count++] = {step, value};
+}
+
+// Step 3.2 of the key watch: the prefix is already cleared.
+void applyMovementTable(StepList& steps, uint8_t byte) {
+    const MovementKey* key = findMovementKey(byte & uint8_t(~releaseBit));
+    if (!key) {
+        add(steps, ShellStep::setMoving, 0);   // another grey key
+        return;
+    }
+    if (byte & releaseBit) {
+        add(steps, ShellStep::setMoving, 0);
+        add(steps, ShellStep::setMoveDirection, 0);
+    } else {
+        add(steps, ShellStep::setMoveDirection, key->direction);
+        add(steps, ShellStep::setMoving, 1);
+    }
+}
+
+bool isUnprefixedMovementByte(uint8_t byte) {
+    const MovementKey* key = findMovementKey(byte & uint8_t(~releaseBit));
+    return key && !key->needsPrefix;
+}
+
+}  // namespace
+
+KeyWatch watchKey(const WatchFields& fields, uint8_t byte) {
+    KeyWatch watch;
+    uint8_t moving = fields.moving;
+    if (fields.busy != 1) {
+        add(watch.steps, ShellStep::setMoving, 0);
+        moving = 0;
+    } else if (byte == prefixByte) {
+        add(watch.steps, ShellStep::setExtendedPrefix, 1);
+    } else if (fields.extendedPrefix == 1 || isUnprefixedMovementByte(byte)) {
+        add(watch.steps, ShellStep::setExtendedPrefix, 0);
+        applyMovementTable(watch.steps, byte);
+        for (uint8_t i = 0; i < watch.steps.count; ++i)
+            if (watch.steps.writes[i].step == ShellStep::setMoving) moving = watch.steps.writes[i].value;
+    }
+    watch.consume = moving != 0;
+    return watch;
+}
+
+StepList activate(uint8_t busy, bool numLockOn, bool inDos) {
+    StepList steps;
+    if (busy != 0 || !numLockOn) return steps;
+    add(steps, ShellStep::setBusy, 1);
+    if (inDos) {
+        add(steps, ShellStep::setPopupPending, 1);
+    } else {
+        add(steps, ShellStep::setPopupPending, 0);
+        add(steps, ShellStep::popUp);
+    }
+    add(steps, ShellStep::setBusy, 0);
+    return steps;
+}
+
+StepList serveIdle(uint8_t popupPending) {
+    StepList steps;
+    if (popupPending == 0) return steps;
+    add(steps, ShellStep::setPopupPending, 0);
+    add(steps, ShellStep::setBusy, 1);
+    add(steps, ShellStep::popUp);
+    add(steps, ShellStep::setBusy, 0);
+    return steps;
+}
