@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <deque>
 
+#include "engine/calc_state.h"
 #include "shell/pop_up.h"
 
 namespace memory {
 namespace {
-
-constexpr uint32_t maxScreenBytes = 255u * 255u * 2u;
 
 uint8_t columnCount = 80;
 uint8_t rowCount = 25;
@@ -30,6 +29,7 @@ std::vector<std::string> calls;
 std::string consoleText;
 void (*pauseHook)(uint16_t ms) = nullptr;
 uint32_t emptyPolls = 0;   // keyWaiting false in a row, with no Num Lock test
+WindowSnapshot snapshot;
 
 // A poll loop (exponent entry) never tests Num Lock; the main loop does every
 // pass. This many empty polls in a row means nothing will ever arrive.
@@ -82,6 +82,21 @@ const std::vector<ToneEvent>& tones() { return toneLog; }
 const std::vector<std::string>& installLog() { return calls; }
 const std::string& console() { return consoleText; }
 void setPauseHook(void (*hook)(uint16_t ms)) { pauseHook = hook; }
+const WindowSnapshot& windowSnapshot() { return snapshot; }
+
+// The window is up exactly while the cursor is parked below the last row.
+void takeSnapshotIfWindowUp() {
+    if (cursorModel.row < rowCount) return;
+    const uint8_t* active = screen(mode == 7 ? monoSegment : colourSegment);
+    const uint32_t bytes = screenBytes();
+    for (uint32_t i = 0; i < bytes; ++i) snapshot.cells[i] = active[i];
+    snapshot.columns = columnCount;
+    snapshot.rows = rowCount;
+    snapshot.windowCol = calc.windowCol;
+    snapshot.windowRow = calc.windowRow;
+    snapshot.taken = true;
+}
+
 void setStarvedHandler(void (*handler)()) { starved = handler ? handler : defaultStarved; }
 
 }  // namespace memory
@@ -113,6 +128,7 @@ uint16_t readKey() {
 
 bool numLockOn() {
     emptyPolls = 0;
+    takeSnapshotIfWindowUp();
     if (numLockOffWhenEmpty && keyQueue.empty()) numLock = false;
     return numLock;
 }

@@ -12,6 +12,8 @@ namespace memory {
 
 constexpr uint16_t colourSegment = 0xB800;
 constexpr uint16_t monoSegment = 0xB000;
+// Room for the largest screen a host terminal may report.
+constexpr uint32_t maxScreenBytes = 255u * 255u * 2u;
 
 // Back to a fresh machine: blank screens (character 0, attribute 0), cursor
 // shape 6/7 at 0,0, empty key queue, Num Lock off, mode 3, clock 0, no tones,
@@ -52,6 +54,20 @@ const std::vector<ToneEvent>& tones();
 // and everything written to the console.
 const std::vector<std::string>& installLog();
 const std::string& console();
+
+// The active video memory (by video mode) as it last stood while the window
+// was up, and where the window stood then. Taken at every numLockOn() call
+// made while the cursor is parked below the last row, which is exactly while
+// the window is open: the main loop tests Num Lock before and after each pass.
+struct WindowSnapshot {
+    bool taken;   // false until the window has been up since reset()
+    uint8_t columns;
+    uint8_t rows;
+    uint8_t windowCol;
+    uint8_t windowRow;
+    uint8_t cells[maxScreenBytes];   // columns * rows * 2 bytes, TextScreen layout
+};
+const WindowSnapshot& windowSnapshot();
 
 // Called when the calculator waits for a key that will never come: a blocking
 // read on an empty queue, or a poll loop that spins with nothing arriving.
