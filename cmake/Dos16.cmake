@@ -48,3 +48,54 @@ function(dos16_compile out flavour)
   endforeach()
   set(${out} ${objs} PARENT_SCOPE)
 endfunction()
+
+# ---- Linking .COM programs ----------------------------------------------
+#
+# dos16_link_com(<target> <output .COM path> <flavour> <object>...)
+#   Links the objects (from dos16_compile with the same flavour) with the
+#   runtime of that flavour into a .COM program, and adds <target> (built by
+#   default) that makes it. The program defines extern "C" void dosMain()
+#   (platform/dos/runtime/startup/dos_program.h).
+#   flavour "soft": the NUMLET kind: double arithmetic through the runtime's
+#                   entry points, on the coprocessor when start-up finds one
+#                   or when the environment variable 87 begins with Y or y,
+#                   in software otherwise (87 set to anything else).
+#   flavour "x87":  the NUMLET87 kind: coprocessor required, no test.
+#   Memory layout (startup/com.ld): code from 100h, data, zero-filled data,
+#   a 1-byte heap, a 4096-byte stack; the start-up shrinks the DOS block to
+#   it. Unused functions are dropped (--gc-sections). A link map is written
+#   next to the program (<output>.map).
+#
+# Needs platform/dos/runtime processed first (it builds the runtime archives).
+
+list(APPEND DOS16_COMMON_FLAGS -ffunction-sections -fdata-sections)
+find_program(DOS16_LD NAMES ld.bfd ld REQUIRED)
+set(DOS16_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/platform/dos/runtime/startup/com.ld)
+
+function(dos16_link_com target output flavour)
+  if(NOT flavour STREQUAL "soft" AND NOT flavour STREQUAL "x87")
+    message(FATAL_ERROR "dos16_link_com: flavour must be soft or x87, not ${flavour}")
+  endif()
+  set(startup ${DOS16_STARTUP_OBJECT_${flavour}})
+  set(archive ${DOS16_RUNTIME_ARCHIVE_${flavour}})
+  if(NOT startup OR NOT archive)
+    message(FATAL_ERROR "dos16_link_com: the DOS runtime is not configured yet")
+  endif()
+  get_filename_component(outdir ${output} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+    COMMAND ${DOS16_LD} -m elf_i386 -nostdlib --gc-sections -T ${DOS16_LINKER_SCRIPT}
+            -Map=${output}.map -o ${output} ${startup} ${ARGN} ${archive}
+    DEPENDS ${startup} ${ARGN} ${archive} ${DOS16_LINKER_SCRIPT}
+    COMMENT "dos16 link ${flavour}: ${output}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+  add_dependencies(${target} dos16_runtime_${flavour})
+endfunction()
+
+# The settings above, visible in every directory (tests/ is not under
+# platform/dos), so that dos16_compile and dos16_link_com work anywhere.
+foreach(v DOS16_CXX DOS16_COMMON_FLAGS DOS16_CXX_FLAGS DOS16_LD DOS16_LINKER_SCRIPT)
+  set(${v} ${${v}} CACHE INTERNAL "")
+endforeach()

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs one DOS program in headless DOSBox and leaves the files it made.
+#
+# usage: run-com.sh [-t SECONDS] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]
+#   DIR          folder mounted as drive C: (made if missing); the program is
+#                copied into it and run from there, so every file it writes
+#                stays in DIR
+#   -o OUTFILE   DOS name of the file standard output is redirected to
+#                (default OUT.TXT, in DIR)
+#   -e NAME=VAL  SET NAME=VAL in DOS before the program runs (e.g. -e 87=N:
+#                software floating point; -e 87=Y: the coprocessor)
+#   -t SECONDS   give up after this long (default 120)
+# Exit status: 0 when DOSBox ran to the end and the output file exists;
+# 2 on a usage error; 3 on a timeout; 4 when no output file was made.
+# Needs no display, no sound and no standard input; works as root.
+set -euo pipefail
+
+timeout_s=120
+outfile=OUT.TXT
+envs=()
+while getopts "t:e:o:" opt; do
+  case $opt in
+    t) timeout_s=$OPTARG ;;
+    e) envs+=("$OPTARG") ;;
+    o) outfile=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+if [ $# -lt 2 ]; then
+  echo "usage: $0 [-t SECONDS] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]" >&2
+  exit 2
+fi
+dir=$1 program=$2
+shift 2
+
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+name=$(basename "$program" | tr '[:lower:]' '[:upper:]')
+cp "$program" "$dir/$name"
+rm -f "$dir/$outfile"
+
+# DOSBox keeps its own settings under $HOME; give it a private one.
+home="$dir/.dosbox-home"
+mkdir -p "$home"
+conf="$dir/.dosbox.conf"
+{
+  cat <<CONF
+[sdl]
+fullscreen=false
+output=surface
+[dosbox]
+machine=svga_s3
+memsize=16
+[render]
+frameskip=10
+[cpu]
+core=normal
+cputype=auto
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+mididevice=none
+[joystick]
+joysticktype=none
+[serial]
+serial1=disabled
+serial2=disabled
+[dos]
+xms=true
+ems=false
+umb=false
+[autoexec]
+mount c "$dir"
+c:
+CONF
+  for e in "${envs[@]}"; do echo "set $e"; done
+  echo "$name $* > $outfile"
+  echo "exit"
+} > "$conf"
+
+status=0
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$home" \
+  timeout -k 5 "$timeout_s" dosbox -conf "$conf" -exit </dev/null >"$dir/.dosbox.log" 2>&1 || status=$?
+if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+  echo "run-com.sh: $name did not finish within ${timeout_s}s" >&2
+  exit 3
+fi
+# DOS stores names in upper case; look the output up either way.
+found=$(find "$dir" -maxdepth 1 -iname "$outfile" -print -quit)
+if [ -z "$found" ]; then
+  echo "run-com.sh: $name made no $outfile (DOSBox log: $dir/.dosbox.log)" >&2
+  exit 4
+fi
+[ "$found" = "$dir/$outfile" ] || mv "$found" "$dir/$outfile"
+exit 0

@@ -1,0 +1,28 @@
+// What the start-up offers a .COM program and expects from it.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Defined by each program: called once memory, the zero-filled data, the
+// constructors and floating point are set up. Returning ends the program
+// with exit code 0 (a resident program never returns).
+void dosMain();
+
+// INT 21h function 4Ch: ends the program with `code`.
+[[noreturn]] void dosExit(uint8_t code);
+
+// INT 21h function 40h: writes `length` bytes to DOS file `handle`
+// (1 = standard output). Bytes written, or -1 on a DOS error.
+int dosWrite(uint16_t handle, const void* data, uint16_t length);
+
+// Boundaries of the memory layout, as offsets in the program's segment
+// (the linker script defines them). Take their addresses, never their values.
+extern char __text_start[], __text_end[];
+extern char __data_start[], __data_end[];
+extern char __bss_start[], __bss_end[];
+extern char __heap_start[], __heap_end[];
+extern char __stack_bottom[], __stack_top[];
+
+}  // extern "C"
