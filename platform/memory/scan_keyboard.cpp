@@ -222,6 +222,22 @@ bool parseHexByte(const char* token, uint8_t& value) {
     return true;
 }
 
+bool parseDecimalByte(const char* digits, uint8_t& value) {
+    const size_t length = std::strlen(digits);
+    if (length < 1 || length > 3) return false;
+    unsigned result = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(digits[i]))) return false;
+        result = result * 10 + unsigned(digits[i] - '0');
+    }
+    if (result > 255) return false;
+    value = uint8_t(result);
+    return true;
+}
+
+// The main loop parks the cursor below the last row while the window is up.
+bool windowUp() { return memory::cursor().row >= platform::screenRows(); }
+
 // Script items due at a poll: up to and including the next `pass`.
 void deliverDueItems() {
     while (cursor < script.size()) {
@@ -233,11 +249,14 @@ void deliverDueItems() {
             case Item::byte: deliverByte(item.value); break;
             case Item::inDosOn: memory::setInDos(true); break;
             case Item::inDosOff: memory::setInDos(false); break;
+            case Item::videoMode: memory::setVideoMode(item.value); break;
             case Item::idle: break;
         }
     }
-    if (!ranOut && platform::numLockOn()) ranOut = true;
-    memory::setNumLock(false);
+    if (windowUp() && platform::numLockOn()) {
+        ranOut = true;
+        memory::setNumLock(false);
+    }
 }
 
 }  // namespace
@@ -248,6 +267,8 @@ bool parseToken(const char* token, Item& item) {
     else if (std::strcmp(token, "idle") == 0) item = {Item::idle, 0};
     else if (std::strcmp(token, "indos=1") == 0) item = {Item::inDosOn, 0};
     else if (std::strcmp(token, "indos=0") == 0) item = {Item::inDosOff, 0};
+    else if (std::strncmp(token, "mode=", 5) == 0 && parseDecimalByte(token + 5, value))
+        item = {Item::videoMode, value};
     else if (parseHexByte(token, value)) item = {Item::byte, value};
     else return false;
     return true;
@@ -304,6 +325,7 @@ void run() {
             case Item::idle: idleCall(); break;
             case Item::inDosOn: memory::setInDos(true); break;
             case Item::inDosOff: memory::setInDos(false); break;
+            case Item::videoMode: memory::setVideoMode(item.value); break;
             case Item::pass: break;
         }
     }
@@ -341,7 +363,8 @@ bool scriptRanOut() { return ranOut; }
 
 void memoryKeyboardPoll() {
     using namespace scan;
-    if (!scriptSet || polling) return;
+    // Bytes come once the calculator has taken the keys before them.
+    if (!scriptSet || polling || memory::keysQueued() != 0) return;
     polling = true;
     deliverDueItems();
     polling = false;

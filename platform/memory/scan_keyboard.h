@@ -9,10 +9,11 @@
 namespace scan {
 
 // One script item. Tokens: a hex byte of one or two digits ("45", "c5",
-// "E0"), "pass", "idle", "indos=1", "indos=0".
+// "E0"), "pass", "idle", "indos=1", "indos=0", and "mode=N" (the video mode
+// from now on, N decimal 0..255).
 struct Item {
-    enum Kind : uint8_t { byte, pass, idle, inDosOn, inDosOff } kind;
-    uint8_t value;   // the scan-code byte, for `byte`
+    enum Kind : uint8_t { byte, pass, idle, inDosOn, inDosOff, videoMode } kind;
+    uint8_t value;   // the scan-code byte, or the video mode
 };
 
 // False when `token` is none of the forms above.
@@ -29,15 +30,18 @@ bool setScript(const char* text);
 
 // Runs the script from where it stands to its end, as the machine outside
 // the calculator: each byte is a keyboard interrupt, `idle` an INT 28h,
-// `indos=N` sets the InDOS byte, and `pass` does nothing out here.
+// `indos=N` sets the InDOS byte, `mode=N` the video mode, and `pass` does nothing out here.
 //
-// While the calculator is up, the interrupts nest into it: every
-// memoryKeyboardPoll (each keyWaiting, readKey and pause) delivers the
-// items due, which are those from the script cursor up to and including
-// the next `pass`, stopping before an `idle` (DOS makes no idle call while
-// it is interrupted). So a lone `pass` is one main-loop pass, or one pause,
-// in which no byte arrives. Once the script is used up, a poll switches
-// Num Lock off: the run is over and the calculator closes.
+// While the calculator is up, the interrupts nest into it: a
+// memoryKeyboardPoll (each keyWaiting, readKey and pause) that finds the
+// BIOS buffer empty delivers the items due, which are those from the script
+// cursor up to and including the next `pass`, stopping before an `idle` (DOS
+// makes no idle call while it is interrupted). So the bytes of a key arrive
+// once the calculator has taken the key before, a lone `pass` is one
+// main-loop pass (or one pause) in which no byte arrives, and a byte held
+// down repeats once per `pass`. Once the script is used up, a poll that
+// finds the buffer empty while the window is up switches Num Lock off: the
+// run is over and the calculator closes.
 void run();
 
 // One keyboard interrupt with `byte` at port 60h, now.
@@ -61,8 +65,8 @@ std::vector<uint8_t> consumedBytes();
 // Calls of the previous INT 28h handler.
 unsigned previousIdleCalls();
 
-// The script ran out while the calculator was up, and Num Lock was switched
-// off for it.
+// The script ran out while the window was up with Num Lock on, and Num Lock
+// was switched off for it.
 bool scriptRanOut();
 
 }  // namespace scan
