@@ -1,0 +1,107 @@
+// DOS services on the PC (INT 21h): vectors, the InDOS flag, console output
+// and residency; the stacks and the chaining of the resident handlers.
+#include "platform/dos/dos_platform.h"
+#include "platform/dos/interrupt_entry.h"
+#include "platform/dos/pc_io.h"
+#include "shell/platform.h"
+
+namespace {
+
+FarPointer oldKeyboardVector;
+FarPointer oldIdleVector;
+FarPointer inDosFlag;
+
+FarPointer getVector(uint8_t number) {
+    pc::Registers r;
+    r.ax = pc::word(0x35, number);
+    pc::interruptCall<0x21>(r);
+    return FarPointer{r.bx, r.es};
+}
+
+// DS:DX is the new vector; DS is this program's segment.
+void setVector(uint8_t number, void (*handler)()) {
+    pc::Registers r;
+    r.ax = pc::word(0x25, number);
+    r.dx = uint16_t(reinterpret_cast<uintptr_t>(handler));
+    pc::interruptCall<0x21>(r);
+}
+
+// INT 21h function 40h on handle 1 (standard output).
+void writeBytes(const char* bytes, uint16_t count) {
+    if (count == 0) return;
+    pc::Registers r;
+    r.ax = 0x4000;
+    r.bx = 1;
+    r.cx = count;
+    r.dx = uint16_t(reinterpret_cast<uintptr_t>(bytes));
+    pc::interruptCall<0x21>(r);
+}
+
+}  // namespace
+
+uint16_t memoryBlockParagraphs() {
+    return pc::farRead16(uint16_t(pc::programSegment() - 1), 3);
+}
+
+namespace platform {
+
+void recordOwnStack() {
+    uint32_t pointer;
+    uint16_t segment;
+    asm volatile("movl %%esp, %0\n\tmovw %%ss, %1" : "=r"(pointer), "=r"(segment));
+    ownStack.pointer = pointer;
+    ownStack.segment = segment;
+}
+
+void recordInDosFlag() {
+    pc::Registers r;
+    r.ax = 0x3400;
+    pc::interruptCall<0x21>(r);
+    inDosFlag = FarPointer{r.bx, r.es};
+}
+
+bool inDos() { return pc::farRead8(inDosFlag.segment, inDosFlag.offset) != 0; }
+
+void hookKeyboardInterrupt() {
+    oldKeyboardVector = getVector(0x09);
+    setVector(0x09, keyboardEntry);
+}
+
+void hookIdleInterrupt() {
+    oldIdleVector = getVector(0x28);
+    setVector(0x28, idleEntry);
+}
+
+void callPreviousKeyboardHandler() { chainInterrupt(&oldKeyboardVector); }
+void callPreviousIdleHandler() { chainInterrupt(&oldIdleVector); }
+
+void enableInterrupts() { pc::sti(); }
+void disableInterrupts() { pc::cli(); }
+
+void runOnOwnStack() { runOnOwnStackEntry(); }
+
+void writeConsole(const char* text) {
+    static const char lineEnd[] = "\r\n";
+    const char* start = text;
+    const char* p = text;
+    for (; *p != '\0'; ++p) {
+        if (*p != '\n') continue;
+        writeBytes(start, uint16_t(p - start));
+        writeBytes(lineEnd, 2);
+        start = p + 1;
+    }
+    writeBytes(start, uint16_t(p - start));
+}
+
+// The start-up takes no vectors of its own: the coprocessor runs with every
+// exception masked, so neither INT 0 nor the x87 vectors are hooked.
+void restoreStartupVectors() {}
+
+void stayResident() {
+    pc::Registers r;
+    r.ax = 0x3100;
+    r.dx = memoryBlockParagraphs();
+    pc::interruptCall<0x21>(r);
+}
+
+}  // namespace platform
