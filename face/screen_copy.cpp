@@ -5,32 +5,37 @@
 
 namespace {
 
-// Video memory and the SaveBuffer both hold screenBytes(); nothing beyond
-// is touched, whatever offset a caller computes.
-uint8_t readByte(ByteAddress at, uint32_t index) {
+// Video memory and the SaveBuffer both hold `end` = screenBytes() bytes;
+// nothing beyond is touched, whatever offset a caller computes.
+uint8_t readByte(ByteAddress at, uint32_t index, uint32_t end) {
     const uint32_t offset = at.offset + index;
-    if (offset >= screenBytes()) return 0;
+    if (offset >= end) return 0;
     return at.buffer != nullptr ? at.buffer[offset] : platform::videoRead(videoBase, offset);
 }
 
-void writeByte(ByteAddress at, uint32_t index, uint8_t value) {
+void writeByte(ByteAddress at, uint32_t index, uint8_t value, uint32_t end) {
     const uint32_t offset = at.offset + index;
-    if (offset >= screenBytes()) return;
+    if (offset >= end) return;
     if (at.buffer != nullptr)
         at.buffer[offset] = value;
     else
         platform::videoWrite(videoBase, offset, value);
 }
 
+void copyByte(ByteAddress source, ByteAddress destination, int32_t index, uint32_t end) {
+    writeByte(destination, uint32_t(index), readByte(source, uint32_t(index), end), end);
+}
+
 }  // namespace
 
 void copyForward(ByteAddress source, ByteAddress destination, int16_t count) {
-    for (int32_t i = 0; i < count; ++i) writeByte(destination, uint32_t(i), readByte(source, uint32_t(i)));
+    const uint32_t end = screenBytes();
+    for (int32_t i = 0; i < count; ++i) copyByte(source, destination, i, end);
 }
 
 void copyBackward(ByteAddress source, ByteAddress destination, int16_t count) {
-    for (int32_t i = int32_t(count) - 1; i >= 0; --i)
-        writeByte(destination, uint32_t(i), readByte(source, uint32_t(i)));
+    const uint32_t end = screenBytes();
+    for (int32_t i = int32_t(count) - 1; i >= 0; --i) copyByte(source, destination, i, end);
 }
 
 void copySpan(uint32_t offset, uint8_t* buffer, int16_t count, uint8_t direction) {
