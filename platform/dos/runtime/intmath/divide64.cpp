@@ -54,11 +54,13 @@ int64_t divideS64(int64_t n, int64_t d, int64_t* remainder)
     const bool negativeD = d < 0;
     const uint64_t magnitudeN = negativeN ? 0 - uint64_t(n) : uint64_t(n);
     const uint64_t magnitudeD = negativeD ? 0 - uint64_t(d) : uint64_t(d);
+    if (d == 0) {
+        *remainder = n;
+        return negativeN ? 1 : -1;
+    }
     uint64_t rest;
     uint64_t quotient = divideU64(magnitudeN, magnitudeD, &rest);
-    if (d == 0)
-        quotient = 1;  // with the sign of n below: -1 for n >= 0, 1 for n < 0
-    if (negativeN != negativeD || (d == 0 && !negativeN))
+    if (negativeN != negativeD)
         quotient = 0 - quotient;
     *remainder = int64_t(negativeN ? 0 - rest : rest);
     return int64_t(quotient);
