@@ -40,21 +40,30 @@ uint8_t windowMaxCol() { return maxStart(platform::screenColumns(), windowWidth)
 uint8_t windowMaxRow() { return maxStart(platform::screenRows(), windowHeight); }
 
 void shiftWindow(uint8_t way) {
+    // Each row moves before the row it lands on moves itself; a row moving
+    // right is copied from its end.
     const uint32_t stride = rowStride();
     const uint32_t origin = calc.windowRow * stride + calc.windowCol * 2u;
-    auto row = [&](int i) { return origin + uint32_t(i) * stride; };
+    auto at = [&](int line, int32_t delta) {
+        return screenAt(origin + uint32_t(line) * stride + uint32_t(delta));
+    };
+    const int32_t up = -int32_t(stride), down = int32_t(stride);
     switch (way) {
     case shiftUp:
-        for (int i = 0; i < windowHeight; ++i) copyForward(screenAt(row(i)), screenAt(row(i) - stride), rowBytes);
+        for (int line = 0; line < windowHeight; ++line)
+            copyForward(at(line, 0), at(line, up), rowBytes);
         break;
     case shiftDown:
-        for (int i = windowHeight - 1; i >= 0; --i) copyForward(screenAt(row(i)), screenAt(row(i) + stride), rowBytes);
+        for (int line = windowHeight - 1; line >= 0; --line)
+            copyForward(at(line, 0), at(line, down), rowBytes);
         break;
     case shiftLeft:
-        for (int i = 0; i < windowHeight; ++i) copyForward(screenAt(row(i)), screenAt(row(i) - 2), rowBytes);
+        for (int line = 0; line < windowHeight; ++line)
+            copyForward(at(line, 0), at(line, -2), rowBytes);
         break;
     case shiftRight:
-        for (int i = 0; i < windowHeight; ++i) copyBackward(screenAt(row(i)), screenAt(row(i) + 2), rowBytes);
+        for (int line = 0; line < windowHeight; ++line)
+            copyBackward(at(line, 0), at(line, 2), rowBytes);
         break;
     default:
         break;
