@@ -12,7 +12,6 @@ namespace {
 constexpr int fieldWidth = 17;
 constexpr double twoPow31 = 2147483648.0;
 constexpr double twoPow32 = 4294967296.0;
-constexpr double largestDouble = 1.7976931348623157e308;
 constexpr double fixedLowerBound = 0.0001;
 constexpr int fixedDigitLimit = 16;
 constexpr MathErrorKind overflow = 3;
@@ -21,9 +20,14 @@ constexpr MathErrorKind underflow = 4;
 // Its sixth character is replaced by the number of decimals, in a copy.
 const char fixedTemplate[] = "%-17. f";
 
-// NaN fails the first test; the infinities fail the others. Equality is a
-// quiet comparison, so a NaN raises no floating-point condition here.
-bool isFinite(double v) { return v == v && v <= largestDouble && v >= -largestDouble; }
+// Read from the bits, not compared: even an equality test of a signalling
+// NaN raises the invalid-operation condition.
+bool isFinite(double v) {
+    uint64_t bits;
+    __builtin_memcpy(&bits, &v, sizeof bits);
+    constexpr uint64_t exponentBits = 0x7FF0000000000000ull;
+    return (bits & exponentBits) != exponentBits;
+}
 
 // Copies exactly 17 cells of printed text into the display text, padding with
 // blanks should the printout have come out shorter.
