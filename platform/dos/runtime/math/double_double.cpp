@@ -1,0 +1,72 @@
+// Double-double operations built from round-to-nearest double arithmetic.
+#include "platform/dos/runtime/math/double_double.h"
+
+#include "platform/dos/runtime/math/dosmath.h"
+#include "platform/dos/runtime/math/math_bits.h"
+
+namespace dosmath {
+
+[[gnu::noinline]] DD twoSum(double a, double b) {
+  double s = a + b;
+  double bb = s - a;
+  return DD{s, (a - (s - bb)) + (b - bb)};
+}
+
+[[gnu::noinline]] DD fastTwoSum(double a, double b) {
+  double s = a + b;
+  return DD{s, b - (s - a)};
+}
+
+// Splitting by masking the low 27 bits cannot overflow, unlike Veltkamp's
+// multiplication by 2^27 + 1; the low half then has up to 27 bits, so only
+// the smallest partial product may round, far below the 2^-104 claimed.
+[[gnu::noinline]] static DD split(double a) {
+  double hi = fromBits(bitsOf(a) & ~uint64_t(0x7ffffff));
+  return DD{hi, a - hi};
+}
+
+[[gnu::noinline]] DD twoProd(double a, double b) {
+  double p = a * b;
+  DD x = split(a);
+  DD y = split(b);
+  double err = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
+  return DD{p, err};
+}
+
+DD ddAdd(DD a, DD b) {
+  DD s = twoSum(a.hi, b.hi);
+  return fastTwoSum(s.hi, s.lo + (a.lo + b.lo));
+}
+
+DD ddAddD(DD a, double b) {
+  DD s = twoSum(a.hi, b);
+  return fastTwoSum(s.hi, s.lo + a.lo);
+}
+
+DD ddMul(DD a, DD b) {
+  DD p = twoProd(a.hi, b.hi);
+  return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DD ddMulD(DD a, double b) {
+  DD p = twoProd(a.hi, b);
+  return fastTwoSum(p.hi, p.lo + a.lo * b);
+}
+
+DD ddDiv(DD a, DD b) {
+  double q = a.hi / b.hi;
+  DD qb = ddMulD(b, q);
+  // a.hi - qb.hi is exact: the two are within a few ulps of each other.
+  double rest = ((a.hi - qb.hi) - qb.lo) + a.lo;
+  return fastTwoSum(q, rest / b.hi);
+}
+
+DD ddSqrt(DD a) {
+  if (a.hi <= 0) return DD{0, 0};
+  double s = sqrt(a.hi);
+  DD ss = twoProd(s, s);
+  double rest = ((a.hi - ss.hi) - ss.lo) + a.lo;
+  return fastTwoSum(s, rest / (s + s));
+}
+
+}  // namespace dosmath

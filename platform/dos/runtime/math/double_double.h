@@ -1,0 +1,31 @@
+// Double-double arithmetic (a value as the unevaluated sum hi + lo) for the
+// steps of the DOS math functions that need about 100 bits.
+//
+// Only round-to-nearest double operations are used: no fused multiply-add,
+// no extended precision. On the x87 this needs the 53-bit precision setting.
+#pragma once
+
+namespace dosmath {
+
+struct DD {
+  double hi;
+  double lo;
+};
+
+// Exact sum of a and b.
+DD twoSum(double a, double b);
+// Exact sum when |a| >= |b| (or a == 0).
+DD fastTwoSum(double a, double b);
+// a * b to within 2^-104 of the product (exact unless lo is near underflow).
+DD twoProd(double a, double b);
+
+// The following keep about 104 bits; ddAdd assumes no massive cancellation.
+DD ddAdd(DD a, DD b);
+DD ddAddD(DD a, double b);
+DD ddMul(DD a, DD b);
+DD ddMulD(DD a, double b);
+DD ddDiv(DD a, DD b);     // b.hi != 0
+DD ddSqrt(DD a);          // a >= 0
+inline DD ddNeg(DD a) { return DD{-a.hi, -a.lo}; }
+
+}  // namespace dosmath

@@ -1,0 +1,105 @@
+// Exact argument reduction: x times the bits of 2/pi in integer arithmetic.
+//
+// x = M * 2^E with a 53-bit integer M. Of x * 2/pi only the value modulo 4
+// matters, so the bits of 2/pi whose products with M are multiples of 4 are
+// skipped; a window of seven 32-bit words times M leaves at least 190
+// fraction bits, enough for the 2 quadrant bits and 128 fraction bits even
+// when x lies within 2^-62 of a multiple of pi/2 (the closest any double
+// comes).
+#include "platform/dos/runtime/math/trig_reduce.h"
+
+#include <cstdint>
+
+#include "platform/dos/runtime/math/math_bits.h"
+#include "platform/dos/runtime/math/math_constants.h"
+
+namespace dosmath {
+
+namespace {
+
+constexpr int kWindowWords = 7;
+constexpr int kProductWords = kWindowWords + 3;  // one spare zero word
+
+// 32 bits of the product starting at bit pos.
+uint32_t productBits(const uint32_t* p, int pos) {
+  int word = pos >> 5;
+  int shift = pos & 31;
+  uint32_t v = p[word] >> shift;
+  if (shift != 0) v |= p[word + 1] << (32 - shift);
+  return v;
+}
+
+// p = (mHigh * 2^32 + mLow) * the window of 2/pi starting at word first.
+void multiplyWindow(uint32_t mHigh, uint32_t mLow, int first, uint32_t* p) {
+  const uint32_t* w = kTwoOverPiWords + first;
+  uint64_t carry = 0;
+  for (int i = 0; i < kWindowWords; ++i) {
+    uint64_t t = uint64_t(w[kWindowWords - 1 - i]) * mLow + carry;
+    p[i] = uint32_t(t);
+    carry = t >> 32;
+  }
+  p[kWindowWords] = uint32_t(carry);
+  carry = 0;
+  for (int i = 0; i < kWindowWords; ++i) {
+    uint64_t t = uint64_t(w[kWindowWords - 1 - i]) * mHigh + p[i + 1] + carry;
+    p[i + 1] = uint32_t(t);
+    carry = t >> 32;
+  }
+  p[kWindowWords + 1] = uint32_t(carry);
+  p[kWindowWords + 2] = 0;
+}
+
+// The 128-bit fraction hi:lo (weights 2^-1 .. 2^-128), |value| < 1/2, as a
+// double-double.
+DD fractionToDD(uint64_t hi, uint64_t lo) {
+  int shift = 0;
+  if (hi == 0) {
+    if (lo == 0) return DD{0, 0};
+    hi = lo;
+    lo = 0;
+    shift = 64;
+  }
+  int z = __builtin_clzll(hi);
+  if (z != 0) {
+    hi = (hi << z) | (lo >> (64 - z));
+    lo <<= z;
+    shift += z;
+  }
+  double h = fromFixed(hi & ~uint64_t(0x7ff), -64 - shift);
+  uint64_t rest = ((hi & 0x7ff) << 53) | (lo >> 11);
+  double l = rest != 0 ? fromFixed(rest, -117 - shift) : 0.0;
+  return DD{h, l};
+}
+
+}  // namespace
+
+int reduceByHalfPi(double x, DD& r) {
+  uint64_t b = bitsOf(x);
+  bool negative = (b & kSignBit) != 0;
+  if ((b & ~kSignBit) < 0x3fe921fb54442d18ull) {  // |x| < pi/4
+    r = DD{x, 0};
+    return 0;
+  }
+  int e = int((b >> 52) & 0x7ff) - 1075;
+  uint64_t m = (b & kMantissaMask) | (uint64_t(1) << 52);
+  int first = e >= 2 ? (e - 2) >> 5 : 0;
+  uint32_t p[kProductWords];
+  multiplyWindow(uint32_t(m >> 32), uint32_t(m), first, p);
+
+  int point = 32 * (first + kWindowWords) - e;  // fraction bits of p
+  int quadrant = int(productBits(p, point) & 3);
+  uint64_t hi = (uint64_t(productBits(p, point - 32)) << 32) | productBits(p, point - 64);
+  uint64_t lo = (uint64_t(productBits(p, point - 96)) << 32) | productBits(p, point - 128);
+  bool below = (hi >> 63) != 0;  // fraction >= 1/2: round up to the next quadrant
+  if (below) {
+    quadrant = (quadrant + 1) & 3;
+    lo = ~lo + 1;
+    hi = ~hi + (lo == 0 ? 1 : 0);
+  }
+  r = ddMul(fractionToDD(hi, lo), kHalfPi);
+  if (below != negative) r = ddNeg(r);
+  if (negative) quadrant = (4 - quadrant) & 3;
+  return quadrant;
+}
+
+}  // namespace dosmath
