@@ -35,6 +35,7 @@ void recordFlash(uint16_t) {
                 text.push_back(char(liveCell(calc.windowCol + dx, calc.windowRow + dy, 0)));
     seen.flashes.push_back(text);
     seen.displayDuringFlash.push_back(liveDisplay());
+    seen.xDuringFlash.push_back(calc.x);
 }
 
 std::vector<std::string> splitTokens(const std::string& script) {

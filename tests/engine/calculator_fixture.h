@@ -23,6 +23,8 @@ struct Seen {
     std::vector<std::string> flashes;
     // The display as it stood during each of those flashes.
     std::vector<std::string> displayDuringFlash;
+    // X during each flash: a digit goes in only after its flash.
+    std::vector<double> xDuringFlash;
     // The display when the calculator waited for a key that was not there.
     std::string starvedDisplay;
 };
