@@ -1,0 +1,24 @@
+// Formatted printing for the DOS build: the snprintf conversions the
+// calculator uses, with glibc's output for every argument.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+
+namespace dosrt {
+
+// Formats like C's vsnprintf: writes at most size - 1 characters and a
+// terminating NUL into out (nothing when size is 0) and returns the length
+// the whole output would have.
+//
+// Conversions: d i u x X c s f F and %%; flags - + space 0 #; width and
+// precision, given or '*'; lengths hh h l ll z. %f prints the exact decimal
+// value of the double rounded to the precision, ties to even, as glibc does
+// in the default rounding mode; "inf", "nan" (and "-nan" for a NaN with its
+// sign bit set). A conversion outside this list is copied to the output.
+int formatTo(char* out, size_t size, const char* format, va_list args);
+
+// formatTo with the arguments given directly.
+int format(char* out, size_t size, const char* format, ...);
+
+}  // namespace dosrt

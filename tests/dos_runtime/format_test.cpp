@@ -1,0 +1,139 @@
+// The DOS build's snprintf against glibc's, byte for byte: a table of the
+// conversions and flags, and a million seeded doubles per format the
+// calculator prints with.
+#include "platform/dos/runtime/printf/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "tests/dos_runtime/double_samples.h"
+
+namespace {
+
+// Both printers on the same arguments; the outputs and lengths must agree.
+template <typename... Args>
+void expectSame(const char* format, Args... args)
+{
+    char ours[600], theirs[600];
+    const int ourLength = dosrt::format(ours, sizeof ours, format, args...);
+    const int theirLength = std::snprintf(theirs, sizeof theirs, format, args...);
+    EXPECT_STREQ(ours, theirs) << "format \"" << format << "\"";
+    EXPECT_EQ(ourLength, theirLength) << "format \"" << format << "\"";
+}
+
+TEST(Format, IntegersWithFlagsWidthAndPrecision)
+{
+    const int ints[] = {0, 1, -1, 7, 42, -42, 12345, INT32_MAX, INT32_MIN};
+    const char* formats[] = {"%d", "%4d", "%-4d|", "% d", "%+d", "%05d", "%-05d|", "%.3d", "%8.3d",
+                             "%.0d", "%i", "%u", "%x", "%X", "%#x", "%08x", "%c|"};
+    for (const char* f : formats) {
+        for (int v : ints) {
+            if (std::strcmp(f, "%c|") == 0 && (v < 32 || v > 126))
+                continue;
+            expectSame(f, v);
+        }
+    }
+    const long longs[] = {0, -1, 305419896, -305419896, INT32_MIN, INT32_MAX};
+    for (long v : longs) {
+        expectSame("%ld", v);
+        expectSame("%-17lx|", v);
+        expectSame("%lx", v);
+    }
+    expectSame("%lld %llx", INT64_MIN, uint64_t(UINT64_MAX));
+    expectSame("%hd %hhd %hu %zu", 70000, 300, 70000, size_t(12));
+}
+
+TEST(Format, StringsAndLiterals)
+{
+    expectSame("%s", "text");
+    expectSame("[%8s]", "abc");
+    expectSame("[%-8s]", "abc");
+    expectSame("[%.2s]", "abcdef");
+    expectSame("[%*s][%-*s]", 6, "ab", 6, "cd");
+    expectSame("[%*d]", -5, 12);
+    expectSame("[%.*f]", 3, 2.71828);
+    expectSame("100%% sure");
+    expectSame("");
+    expectSame("%s", static_cast<const char*>(nullptr));
+}
+
+TEST(Format, UnknownConversionIsCopied)
+{
+    char out[32];
+    EXPECT_EQ(dosrt::format(out, sizeof out, "a%qb"), 4);
+    EXPECT_STREQ(out, "a%qb");
+    EXPECT_EQ(dosrt::format(out, sizeof out, "end%"), 4);
+    EXPECT_STREQ(out, "end%");
+}
+
+TEST(Format, TruncatesToTheBufferAndCountsAll)
+{
+    char out[8];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(dosrt::format(out, 5, "%d", 123456789), 9);
+    EXPECT_STREQ(out, "1234");
+    EXPECT_EQ(out[5], 'x');
+    EXPECT_EQ(dosrt::format(out, 0, "%s", "abc"), 3);
+    EXPECT_EQ(out[0], '1');  // size 0: nothing written
+    EXPECT_EQ(dosrt::format(out, 1, "%f", 1.5), 8);
+    EXPECT_STREQ(out, "");
+}
+
+TEST(Format, FixedPointSpecialValuesAndFlags)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.0, -0.0, inf, -inf, nan, -nan, 0.5, 1.5, 2.5, -0.5, 0.05, 9.5, 99.5, 999.9996,
+                             0.125, 0.375, 1e-5, 123456.5, 5e-324, 1.7976931348623157e308, 1e22, 1e23,
+                             4503599627370495.5, 9007199254740993.0};
+    const char* formats[] = {"%f", "%F", "%.0f", "%#.0f", "%.1f", "%.2f", "%+.3f", "% .3f", "%012.3f", "%-12.3f|",
+                             "%12.3f", "%3.0f", "%-17.9f|", "%.20f", "%.400f", "%10f", "%010f", "%-010f|"};
+    for (const char* f : formats) {
+        for (double v : values)
+            expectSame(f, v);
+    }
+}
+
+// The formats the calculator prints doubles with.
+const char* const calculatorFormats[] = {"%-17.0f", "%-17.1f", "%-17.2f", "%-17.3f", "%-17.4f", "%-17.5f",
+                                         "%-17.6f", "%-17.7f", "%-17.8f", "%-17.9f", "%-13.9f", "%3.0f"};
+
+class RandomDoubles : public testing::TestWithParam<const char*> {};
+
+TEST_P(RandomDoubles, MatchGlibc)
+{
+    const char* f = GetParam();
+    numlet_test::DoubleSamples samples(0x5EED0100, f);
+    for (int i = 0; i < 1000000; ++i) {
+        const double v = samples.next();
+        char ours[400], theirs[400];
+        dosrt::format(ours, sizeof ours, f, v);
+        std::snprintf(theirs, sizeof theirs, f, v);
+        if (std::strcmp(ours, theirs) != 0)
+            FAIL() << f << " of " << std::hexfloat << v << ": \"" << ours << "\" != \"" << theirs << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CalculatorFormats, RandomDoubles, testing::ValuesIn(calculatorFormats));
+
+TEST(Format, RandomIntegersMatchGlibc)
+{
+    std::mt19937_64 engine(0x5EED0101);
+    for (int i = 0; i < 1000000; ++i) {
+        const int32_t v = int32_t(engine() >> (engine() % 64));
+        char ours[64], theirs[64];
+        // %lx of a 32-bit long, as the DOS build passes it.
+        dosrt::format(ours, sizeof ours, "%4d|%-17lx|%ld", v, long(uint32_t(v)), long(v));
+        std::snprintf(theirs, sizeof theirs, "%4d|%-17lx|%ld", v, long(uint32_t(v)), long(v));
+        ASSERT_STREQ(ours, theirs);
+    }
+}
+
+}  // namespace
