@@ -2,7 +2,6 @@
 #include "platform/dos/runtime/math/double_double.h"
 
 #include "platform/dos/runtime/math/dosmath.h"
-#include "platform/dos/runtime/math/math_bits.h"
 
 namespace dosmath {
 
@@ -17,11 +16,11 @@ namespace dosmath {
   return DD{s, b - (s - a)};
 }
 
-// Splitting by masking the low 27 bits cannot overflow, unlike Veltkamp's
-// multiplication by 2^27 + 1; the low half then has up to 27 bits, so only
-// the smallest partial product may round, far below the 2^-104 claimed.
+// Veltkamp's split into two halves of at most 26 bits each, so that every
+// partial product below is exact.
 [[gnu::noinline]] static DD split(double a) {
-  double hi = fromBits(bitsOf(a) & ~uint64_t(0x7ffffff));
+  double c = 134217729.0 * a;  // 2^27 + 1
+  double hi = c - (c - a);
   return DD{hi, a - hi};
 }
 

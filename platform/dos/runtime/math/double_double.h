@@ -16,7 +16,8 @@ struct DD {
 DD twoSum(double a, double b);
 // Exact sum when |a| >= |b| (or a == 0).
 DD fastTwoSum(double a, double b);
-// a * b to within 2^-104 of the product (exact unless lo is near underflow).
+// Exact product, for |a|, |b| < 2^995 and a product whose low part does
+// not underflow.
 DD twoProd(double a, double b);
 
 // The following keep about 104 bits; ddAdd assumes no massive cancellation.
