@@ -1,0 +1,475 @@
+// The event loop: the child's output passed through to the terminal and
+// the shadow screen, the terminal's input passed to the child or turned
+// into keyboard interrupts, signals, resizes, and leaving cleanly.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "engine/calc_state.h"
+#include "platform/terminal/terminal_host.h"
+#include "shell/handlers.h"
+
+namespace terminal {
+
+Host host;
+
+namespace {
+
+constexpr int escapeTimeoutMs = 30;      // a lone ESC with nothing after it
+constexpr int queryTimeoutMs = 500;      // the terminal's answers at start-up
+constexpr size_t childChunk = 65536;
+
+volatile sig_atomic_t childSignalled = 0;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t stopSignal = 0;
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int sig) {
+    const int saved = errno;
+    if (sig == SIGCHLD) childSignalled = 1;
+    else if (sig == SIGWINCH) resized = 1;
+    else stopSignal = sig;
+    const char byte = 0;
+    [[maybe_unused]] ssize_t n = write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void installSignals() {
+    if (pipe(signalPipe) == 0) {
+        for (int fd : signalPipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGCHLD, SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+bool writeAll(int fd, const char* data, size_t count) {
+    while (count > 0) {
+        const ssize_t n = write(fd, data, count);
+        if (n > 0) {
+            data += n;
+            count -= size_t(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The child's output goes to the terminal and the shadow screen alike.
+void emitChildOutput(const uint8_t* data, size_t count) {
+    if (count == 0) return;
+    writeTerminal(std::string(reinterpret_cast<const char*>(data), count));
+    host.shadow->feed(data, count);
+}
+
+// A pop-up asked for in the middle of a sequence or character comes at
+// the first boundary: the idle call, as DOS makes when it is free.
+void passChildOutput(const uint8_t* data, size_t count) {
+    while (count > 0) {
+        if (!calc.popupPending) {
+            host.tracker.feed(data, count);
+            emitChildOutput(data, count);
+            return;
+        }
+        const size_t taken = host.tracker.feedToBoundary(data, count);
+        emitChildOutput(data, taken);
+        data += taken;
+        count -= taken;
+        if (host.tracker.atBoundary()) idleHandler();
+    }
+}
+
+void readChildOutput() {
+    uint8_t buffer[childChunk];
+    const ssize_t n = read(host.child.master, buffer, sizeof buffer);
+    if (n > 0) passChildOutput(buffer, size_t(n));
+    else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) host.masterOpen = false;
+}
+
+void writeToChild() {
+    const ssize_t n = write(host.child.master, host.toChild.data(), host.toChild.size());
+    if (n > 0) host.toChild.erase(0, size_t(n));
+    else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK) host.toChild.clear();
+}
+
+void readInput() {
+    uint8_t buffer[4096];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+        host.decoder.feed(buffer, size_t(n));
+        host.lastInputMs = nowMs();
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
+        host.terminalLost = true;
+        leave(128 + SIGHUP);
+    }
+}
+
+void reapChild() {
+    int status = 0;
+    const pid_t pid = waitpid(host.child.pid, &status, WNOHANG);
+    if (pid == host.child.pid) {
+        host.childExited = true;
+        host.childStatus = exitStatusOf(status);
+    }
+}
+
+winsize terminalSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+    }
+    return ws;
+}
+
+// The calculator's screen is at least 80 x 25 whatever the terminal, so a
+// terminal that shrinks under an open window never puts it off its screen;
+// what lies beyond the terminal is simply not shown.
+void setLayout(const winsize& ws) {
+    host.rows = ws.ws_row;
+    host.columns = ws.ws_col;
+    host.layoutRows = std::clamp(host.rows, 25, 255);
+    host.layoutColumns = std::clamp(host.columns, 80, 255);
+}
+
+void applyResize() {
+    const winsize ws = terminalSize();
+    if (ws.ws_row == host.rows && ws.ws_col == host.columns) return;
+    if (host.masterOpen) ioctl(host.child.master, TIOCSWINSZ, &ws);
+    host.shadow->resize(ws.ws_row, ws.ws_col);
+    setLayout(ws);
+    if (!host.up) return;
+    // The window stays up at a place that fits; the background it saved is
+    // all unwritten cells, which read the same in any layout.
+    const int visibleColumns = std::min(host.columns, 255);
+    const int visibleRows = std::min(host.rows, 255);
+    const int col = std::min<int>(calc.windowCol, std::max(0, visibleColumns - windowWidth));
+    const int row = std::min<int>(calc.windowRow, std::max(0, visibleRows - windowHeight));
+    host.overlay.relayout(host.layoutColumns, host.layoutRows, calc.windowCol, calc.windowRow, col, row,
+                          windowWidth, windowHeight);
+    calc.windowCol = uint8_t(col);
+    calc.windowRow = uint8_t(row);
+    std::memset(platform::saveBufferArea(), 0, 255u * 255u * 2u);
+    host.renderer.invalidate();
+    host.repaint = true;
+}
+
+void handleSignals() {
+    char drain[64];
+    while (read(signalPipe[0], drain, sizeof drain) > 0) {
+    }
+    if (stopSignal != 0) leave(128 + stopSignal);
+    if (resized) {
+        resized = 0;
+        applyResize();
+    }
+    if (childSignalled) {
+        childSignalled = 0;
+        reapChild();
+        // A child that ends under the open calculator ends numlet too.
+        if (host.childExited && host.up) leave(host.childStatus);
+    }
+}
+
+// While the calculator is down every input goes to the child unchanged,
+// except the hot key, which becomes the Num Lock key's make and break.
+void handleTokenDown(const Token& token) {
+    if (token.kind == TokenKind::key && token.hotKey) {
+        if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
+        ScanGroup groups[2];
+        const bool reported = host.encoder.releasesReported();
+        host.encoder.setReleasesReported(false);
+        const int n = host.encoder.encode(token, groups);
+        host.encoder.setReleasesReported(reported);
+        for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
+        return;
+    }
+    host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
+}
+
+void processInputDown() {
+    Token token;
+    while (!host.up && host.decoder.next(token)) handleTokenDown(token);
+}
+
+// Asks where the cursor is (so the shadow screen starts in step with the
+// terminal) and whether the terminal speaks the kitty keyboard protocol;
+// the device attributes query after them is answered by every terminal,
+// so its answer ends the wait. None of the answers reaches the child.
+void queryTerminal() {
+    writeTerminal("\x1b[6n\x1b[?u\x1b[c");
+    const int64_t deadline = nowMs() + queryTimeoutMs;
+    bool answered = false;
+    bool placed = false;
+    while (!answered) {
+        const int64_t left = deadline - nowMs();
+        if (left <= 0) break;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, int(left)) <= 0) continue;
+        readInput();
+        Token token;
+        while (host.decoder.next(token)) {
+            if (token.kind == TokenKind::kittyFlags) {
+                host.kitty = true;
+            } else if (token.kind == TokenKind::deviceAttributes) {
+                answered = true;
+            } else if (token.kind == TokenKind::cursorPosition && !placed) {
+                placed = true;
+                char move[32];
+                std::snprintf(move, sizeof move, "\x1b[%u;%uH", token.row, token.column);
+                host.shadow->feed(reinterpret_cast<const uint8_t*>(move), std::strlen(move));
+            } else {
+                handleTokenDown(token);
+            }
+        }
+    }
+}
+
+void enterRawMode() {
+    termios raw = host.saved;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) host.raw = true;
+}
+
+void drainChildOutput() {
+    for (int i = 0; i < 10000 && host.masterOpen; ++i) {
+        pollfd p{host.child.master, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) break;
+        readChildOutput();
+    }
+}
+
+// Modes the child left on that would spoil the terminal for what comes
+// after numlet (it died without switching them off).
+std::string modesLeftOn() {
+    const TrackedModes& m = host.tracker.modes();
+    std::string out;
+    if (host.shadow->altScreen()) out += "\x1b[?1049l";
+    if (m.mouse != 0 || host.shadow->mouseMode() != 0)
+        out += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";
+    if (m.bracketedPaste) out += "\x1b[?2004l";
+    if (m.focusEvents) out += "\x1b[?1004l";
+    if (m.cursorKeys) out += "\x1b[?1l";
+    if (m.keypad) out += "\x1b>";
+    if (m.insert) out += "\x1b[4l";
+    if (m.origin) out += "\x1b[?6l";
+    if (m.charset[0] != 'B' || m.shiftedIn != 0) out += "\x1b(B\x0f";
+    if (!(host.shadow->pen() == Rendition{})) out += "\x1b[0m";
+    out += "\x1b[?25h";
+    return out;
+}
+
+// The terminal's own state as the child left it, after the calculator.
+std::string stateFromShadow() {
+    const TrackedModes& m = host.tracker.modes();
+    const ShadowCursor cursor = host.shadow->cursor();
+    std::string out = sgrForRendition(host.shadow->pen());
+    if (m.charset[0] != 'B') out += std::string("\x1b(") + char(m.charset[0]);
+    if (m.shiftedIn == 1) out += "\x0e";
+    if (m.shiftedIn == 2) out += "\x1bn";
+    if (m.shiftedIn == 3) out += "\x1bo";
+    if (m.insert) out += "\x1b[4h";
+    int row = cursor.row;
+    if (m.origin) {
+        out += "\x1b[?6h";
+        if (m.marginTop > 0) row -= m.marginTop - 1;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, cursor.column + 1);
+    out += text;
+    if (cursor.shape != 0) {
+        std::snprintf(text, sizeof text, "\x1b[%d q", cursor.shape);
+        out += text;
+    }
+    if (cursor.visible) out += "\x1b[?25h";
+    if (host.kitty) out += "\x1b[<u";
+    return out;
+}
+
+}  // namespace
+
+int64_t nowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void writeTerminal(const std::string& text) {
+    if (host.terminalLost || text.empty()) return;
+    if (!writeAll(STDOUT_FILENO, text.data(), text.size())) {
+        host.terminalLost = true;
+        leave(128 + SIGHUP);
+    }
+}
+
+int inputTimeoutMs() {
+    if (!host.decoder.holdingPartial()) return -1;
+    const int64_t left = host.lastInputMs + escapeTimeoutMs - nowMs();
+    return left > 0 ? int(left) : 0;
+}
+
+void expireInputIfDue() {
+    if (host.decoder.holdingPartial() && inputTimeoutMs() == 0) host.decoder.expire();
+}
+
+void waitForEvents(int timeoutMs, bool readChild, bool readInputToo) {
+    pollfd fds[3];
+    int count = 0;
+    fds[count++] = {signalPipe[0], POLLIN, 0};
+    const int inputAt = readInputToo ? count++ : -1;
+    if (inputAt >= 0) fds[inputAt] = {STDIN_FILENO, POLLIN, 0};
+    const bool child = readChild && host.masterOpen;
+    const int childAt = child ? count++ : -1;
+    if (childAt >= 0) {
+        fds[childAt] = {host.child.master, short(POLLIN | (host.toChild.empty() ? 0 : POLLOUT)), 0};
+    }
+    const int ready = poll(fds, nfds_t(count), timeoutMs);
+    if (ready > 0 && childAt >= 0) {
+        if (fds[childAt].revents & POLLOUT) writeToChild();
+        if (fds[childAt].revents & (POLLIN | POLLHUP | POLLERR)) readChildOutput();
+    }
+    if (ready > 0 && inputAt >= 0 && (fds[inputAt].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
+    handleSignals();
+}
+
+void pumpKeys() {
+    Token token;
+    ScanGroup groups[2];
+    while (host.decoder.next(token)) {
+        const int n = host.encoder.encode(token, groups);   // mouse, pastes and the like: dropped
+        for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
+    }
+}
+
+void deliverScans(bool pace) {
+    while (!host.scans.empty()) {
+        const ScanGroup group = host.scans.front();
+        host.scans.pop_front();
+        const bool numLockBefore = host.bios.numLock();
+        for (int i = 0; i < group.length; ++i) {
+            host.port = group.bytes[i];
+            keyboardHandler();
+        }
+        if (pace && (host.bios.hasKey() || calc.moving || host.bios.numLock() != numLockBefore)) return;
+    }
+}
+
+void flushScreen() {
+    if (!host.up || (!host.overlay.changed() && !host.repaint)) return;
+    host.repaint = false;
+    const std::string out = host.renderer.render(*host.shadow, host.overlay);
+    host.overlay.settle();
+    writeTerminal(out);
+}
+
+void beginSession() {
+    host.up = true;
+    host.bios.clearKeys();
+    host.bios.resetKeys();
+    host.encoder.reset();
+    host.encoder.setReleasesReported(host.kitty);
+    host.overlay.resize(host.layoutColumns, host.layoutRows);
+    host.overlay.settle();
+    host.renderer.begin(*host.shadow);
+    const ShadowCursor cursor = host.shadow->cursor();
+    host.cursor = {uint8_t(cursor.visible ? 6 : 0x20), uint8_t(cursor.visible ? 7 : 0),
+                   uint8_t(std::min(cursor.row, 255)), uint8_t(std::min(cursor.column, 255))};
+    // The calculator draws with the cursor hidden, in ASCII, overwriting,
+    // at absolute places; everything is put back from the shadow after.
+    const TrackedModes& m = host.tracker.modes();
+    std::string out = "\x1b[?25l";
+    if (m.insert) out += "\x1b[4l";
+    if (m.origin) out += "\x1b[?6l";
+    if (m.charset[0] != 'B' || m.shiftedIn != 0) out += "\x1b(B\x0f";
+    if (host.kitty) out += "\x1b[>11u";   // disambiguate, event types, all keys as escapes
+    writeTerminal(out);
+}
+
+void endSession() {
+    if (!host.up) return;
+    host.overlay.clear();
+    flushScreen();
+    writeTerminal(stateFromShadow());
+    host.up = false;
+    host.encoder.setReleasesReported(false);
+    host.bios.clearKeys();
+    // Keys typed for the calculator are gone with it; the hot key stays.
+    std::deque<ScanGroup> kept;
+    for (const ScanGroup& group : host.scans)
+        if (group.hotKey) kept.push_back(group);
+    host.scans.swap(kept);
+}
+
+void leave(int status) {
+    static bool leaving = false;
+    if (leaving) _exit(status);
+    leaving = true;
+    if (host.up) endSession();
+    if (host.masterOpen) drainChildOutput();
+    if (host.shadow) writeTerminal(modesLeftOn());
+    if (host.raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &host.saved);
+    std::exit(status);
+}
+
+void prepareTerminal() {
+    installSignals();
+    const winsize ws = terminalSize();
+    setLayout(ws);
+    host.shadow = std::make_unique<ShadowScreen>(ws.ws_row, ws.ws_col);
+    tcgetattr(STDIN_FILENO, &host.saved);
+    enterRawMode();
+    queryTerminal();
+}
+
+void writeConsoleText(const std::string& text) {
+    writeTerminal(text);
+    host.tracker.feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    host.shadow->feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void runResident() {
+    const winsize ws{uint16_t(host.rows), uint16_t(host.columns), 0, 0};
+    host.child = startChild(host.command, &host.saved, &ws);
+    if (host.child.pid < 0) {
+        std::fprintf(stderr, "numlet: no pseudo-terminal: %s\r\n", std::strerror(errno));
+        leave(1);
+    }
+    host.masterOpen = true;
+    for (;;) {
+        processInputDown();
+        deliverScans(false);
+        if (host.childExited) {
+            drainChildOutput();
+            leave(host.childStatus);
+        }
+        waitForEvents(inputTimeoutMs(), true, true);
+        expireInputIfDue();
+    }
+}
+
+}  // namespace terminal

@@ -1,0 +1,80 @@
+// Terminal input to tokens: keys in their legacy and kitty-protocol forms,
+// mouse reports, pastes, focus events and answers to queries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal/key_tables.h"
+
+namespace terminal {
+
+enum class TokenKind : uint8_t {
+    key,          // a key press, repeat or release (`key` says which PC key)
+    text,         // a character that is no PC key (UTF-8 beyond ASCII)
+    mouse,        // X10, SGR or urxvt mouse report
+    paste,        // bracketed paste: start marker, content or end marker
+    focus,        // focus in / out
+    kittyFlags,   // answer to the kitty protocol query `CSI ? u`
+    deviceAttributes,  // answer to `CSI c`
+    cursorPosition,    // answer to `CSI 6 n`: `CSI row ; column R`
+    other,        // anything else: unknown sequences, control bytes, garbage
+};
+
+enum class KeyAction : uint8_t { press, repeat, release };
+
+// Longest token; a longer sequence is cut into tokens of this size.
+constexpr size_t maxTokenBytes = 64;
+
+struct Token {
+    TokenKind kind = TokenKind::other;
+    PcKey key;                     // for keys; scan 0 when the key has no PC twin
+    KeyAction action = KeyAction::press;
+    bool hotKey = false;           // F12 or Num Lock
+    bool modified = false;         // Ctrl, Alt or another modifier besides Shift
+    uint32_t row = 0, column = 0;  // of a cursor position answer, 1-based
+    uint8_t length = 0;            // the raw bytes, exactly as they came
+    uint8_t bytes[maxTokenBytes];
+
+    std::string raw() const { return std::string(reinterpret_cast<const char*>(bytes), length); }
+};
+
+// Splits the byte stream into tokens. Bytes may arrive in any pieces; a
+// sequence cut off by a read waits for the rest, or for expire() when no
+// more comes. Every byte ends up in exactly one token, in order, so the
+// tokens' raw bytes put together are the input unchanged.
+class InputDecoder {
+public:
+    void feed(const uint8_t* data, size_t count);
+    void feed(const std::string& data) { feed(reinterpret_cast<const uint8_t*>(data.data()), data.size()); }
+
+    // The next complete token; false when none is complete yet.
+    bool next(Token& token);
+
+    // Bytes that are held because they may be the start of a sequence.
+    bool holdingPartial() const { return read_ < buffer_.size(); }
+
+    // No more bytes came in time: what is held is complete as it stands
+    // (a lone ESC is the Escape key).
+    void expire() { expired_ = true; }
+
+    bool inPaste() const { return inPaste_; }
+
+private:
+    enum class Scan { complete, incomplete };
+    Scan scanToken(Token& token);
+    Scan scanEscape(Token& token);
+    Scan scanCsi(Token& token);
+    Scan scanPaste(Token& token);
+    Scan scanUtf8(Token& token);
+    void take(Token& token, size_t count);
+    void compact();
+
+    std::string buffer_;
+    size_t read_ = 0;
+    bool expired_ = false;
+    bool inPaste_ = false;
+};
+
+}  // namespace terminal

@@ -1,0 +1,40 @@
+// The host's small BIOS: the keyboard bytes handed on by the keyboard
+// interrupt become shift flags and INT 16h key words in a buffer.
+#pragma once
+
+#include <cstdint>
+
+namespace terminal {
+
+class KeyboardBios {
+public:
+    // One byte from the keyboard, as the PC BIOS's INT 9 takes it. Key words
+    // are stored only when `storeKeys` (the calculator is up: keys typed for
+    // the program underneath are that program's); the flags follow always.
+    void take(uint8_t byte, bool storeKeys);
+
+    bool hasKey() const { return head_ != tail_; }
+    uint16_t popKey();
+    void clearKeys() { head_ = tail_ = 0; }
+
+    // Shift and the pending E0h prefix go back to rest; Num Lock stays.
+    void resetKeys();
+
+    bool numLock() const { return numLock_; }
+    void setNumLock(bool on) { numLock_ = on; }
+
+private:
+    void store(uint16_t word);
+
+    static constexpr int capacity = 16;   // holds 15 keys, like the PC's
+    uint16_t buffer_[capacity] = {};
+    int head_ = 0;
+    int tail_ = 0;
+    bool extended_ = false;
+    bool leftShift_ = false;
+    bool rightShift_ = false;
+    bool numLock_ = false;
+    bool numLockHeld_ = false;
+};
+
+}  // namespace terminal

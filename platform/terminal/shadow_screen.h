@@ -1,0 +1,89 @@
+// The shadow screen: libvterm fed the same bytes as the terminal, so every
+// cell, colour, the pen and the cursor can be put back after the calculator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct VTerm;
+struct VTermScreen;
+struct VTermState;
+
+namespace terminal {
+
+// A colour as a cell or the pen holds it.
+struct Colour {
+    uint8_t kind = 0;   // 0 the terminal's default, 1 palette index, 2 RGB
+    uint8_t index = 0;
+    uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Colour&) const = default;
+};
+
+// Rendition of a cell or of the pen.
+struct Rendition {
+    bool bold = false;
+    uint8_t underline = 0;   // 0 none, 1 single, 2 double, 3 curly
+    bool italic = false;
+    bool blink = false;
+    bool reverse = false;
+    bool strike = false;
+    uint8_t font = 0;
+    Colour foreground;
+    Colour background;
+    bool operator==(const Rendition&) const = default;
+};
+
+// What one cell shows.
+struct Cell {
+    char32_t chars[6] = {};   // base character and combining marks; 0 erased
+    uint8_t width = 1;        // 2: a wide character, 0: the right half of one
+    Rendition rendition;
+    bool operator==(const Cell&) const = default;
+};
+
+struct ShadowCursor {
+    int row = 0;
+    int column = 0;
+    bool visible = true;
+    int shape = 0;        // 0 never set by the program, else DECSCUSR's 1..6
+};
+
+class ShadowScreen {
+public:
+    ShadowScreen(int rows, int columns);
+    ~ShadowScreen();
+    ShadowScreen(const ShadowScreen&) = delete;
+    ShadowScreen& operator=(const ShadowScreen&) = delete;
+
+    void feed(const uint8_t* data, size_t count);
+    void feed(const std::string& data) { feed(reinterpret_cast<const uint8_t*>(data.data()), data.size()); }
+    void resize(int rows, int columns);
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    Cell cell(int row, int column) const;
+    ShadowCursor cursor() const;
+    Rendition pen() const;
+    bool altScreen() const { return altScreen_; }
+    int mouseMode() const { return mouse_; }
+
+    // Row and column of the text, one line per row, trailing blanks cut.
+    std::string text() const;
+
+private:
+    static int setTermProp(int prop, void* value, void* user);
+
+    VTerm* vterm_;
+    VTermScreen* screen_;
+    VTermState* state_;
+    int rows_;
+    int columns_;
+    bool cursorVisible_ = true;
+    bool cursorBlink_ = true;
+    int cursorShape_ = 0;     // libvterm's 1 block, 2 underline, 3 bar; 0 unset
+    bool altScreen_ = false;
+    int mouse_ = 0;
+};
+
+}  // namespace terminal

@@ -1,0 +1,101 @@
+// The terminal program's one set of state, shared by the event loop and
+// the platform operations that the calculator core calls.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/keyboard_bios.h"
+#include "platform/terminal/output_tracker.h"
+#include "platform/terminal/overlay_renderer.h"
+#include "platform/terminal/pty_child.h"
+#include "platform/terminal/scan_encoder.h"
+#include "platform/terminal/shadow_screen.h"
+#include "shell/platform.h"
+
+namespace terminal {
+
+constexpr int windowWidth = 21;
+constexpr int windowHeight = 16;
+
+struct Host {
+    char** command = nullptr;         // the child's argv
+    termios saved{};                  // the terminal as numlet found it
+    bool raw = false;
+    bool terminalLost = false;
+
+    Child child;
+    bool masterOpen = false;
+    bool childExited = false;
+    int childStatus = 0;
+
+    int rows = 25, columns = 80;               // the terminal's size
+    int layoutRows = 25, layoutColumns = 80;   // the calculator's screen
+
+    std::unique_ptr<ShadowScreen> shadow;
+    OutputTracker tracker;
+    InputDecoder decoder;
+    int64_t lastInputMs = 0;
+    ScanEncoder encoder;
+    KeyboardBios bios;
+    std::deque<ScanGroup> scans;      // keyboard bytes not yet delivered
+    uint8_t port = 0;                 // the byte of the current keyboard interrupt
+    std::string toChild;              // keys the child has not taken yet
+
+    bool kitty = false;               // the terminal answered the kitty query
+    bool up = false;                  // the calculator is on the screen
+    Overlay overlay;
+    OverlayRenderer renderer;
+    bool repaint = false;             // the terminal was resized while up
+    platform::CursorInfo cursor{6, 7, 0, 0};
+};
+
+extern Host host;
+
+// Writes to the terminal, all of it; a terminal that is gone ends numlet.
+void writeTerminal(const std::string& text);
+
+// Takes the terminal's size as the screen's, starts the shadow screen,
+// switches the terminal to raw mode and asks it what it can do.
+void prepareTerminal();
+
+// Text of numlet's own (the banner): to the terminal and the shadow.
+void writeConsoleText(const std::string& text);
+
+// Runs the child and the event loop; exits with the child's status.
+[[noreturn]] void runResident();
+
+// Puts the terminal back (calculator off the screen, what numlet pushed
+// popped, modes, termios, cursor shown) and exits.
+[[noreturn]] void leave(int status);
+
+// The calculator comes up / goes down around the main loop.
+void beginSession();
+void endSession();
+
+// Sends the changed cells of the calculator's screen.
+void flushScreen();
+
+// Waits up to `timeoutMs` (-1: without limit) for the terminal's input, a
+// signal, or (when `readChild`) the child's output; handles what came.
+void waitForEvents(int timeoutMs, bool readChild, bool readInput);
+
+// Turns the input read so far into keyboard bytes (calculator up).
+void pumpKeys();
+// Delivers queued keyboard bytes as keyboard interrupts. With `pace`,
+// stops where the main loop must see the result first: a key in the
+// buffer, a held movement key, Num Lock changed.
+void deliverScans(bool pace);
+
+// Milliseconds left until held input counts as complete; -1 none held.
+int inputTimeoutMs();
+void expireInputIfDue();
+
+int64_t nowMs();
+
+}  // namespace terminal
