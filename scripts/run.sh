@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DNUMLET_DOS=OFF >/dev/null
+cmake -S . -B build >/dev/null
 cmake --build build --target numlet -j"$(nproc)" >/dev/null
 exec build/platform/terminal/numlet "$@"
