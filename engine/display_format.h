@@ -8,7 +8,7 @@
 struct DisplayText {
     char text[18];            // exactly 17 characters and a terminator
     double x;                 // X after formatting (hex mode folds it)
-    MathErrorKind rangeError; // 0, or 3 overflow / 4 underflow (text unset)
+    MathErrorKind rangeError; // 0, or 3 overflow / 4 underflow (text blank)
 };
 
 // Hexadecimal form when hexMode is set, else the zero, fixed-point or
