@@ -75,8 +75,13 @@ Cell ShadowScreen::cell(int row, int column) const {
     VTermScreenCell c;
     Cell out;
     if (!vterm_screen_get_cell(screen_, VTermPos{row, column}, &c)) return out;
-    if (c.chars[0] == uint32_t(-1)) {   // right half of a wide character
+    if (c.chars[0] == uint32_t(-1)) {
+        // The right half of a wide character: libvterm keeps a stale pen
+        // there, so it takes its left half's.
+        out = column > 0 ? cell(row, column - 1) : Cell{};
+        for (char32_t& ch : out.chars) ch = 0;
         out.width = 0;
+        return out;
     } else {
         for (int i = 0; i < 6 && c.chars[i] != 0; ++i) out.chars[i] = c.chars[i];
         out.width = c.width == 2 ? 2 : 1;

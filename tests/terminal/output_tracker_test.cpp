@@ -1,0 +1,92 @@
+// The output tracker: where the child's stream stands, and the modes that
+// the calculator must step around and put back.
+#include "platform/terminal/output_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace terminal;
+
+namespace {
+
+OutputTracker fed(const std::string& bytes) {
+    OutputTracker t;
+    t.feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return t;
+}
+
+}  // namespace
+
+TEST(OutputTracker, BoundariesBetweenSequencesAndCharacters) {
+    struct Case {
+        const char* bytes;
+        bool boundary;
+    };
+    const Case cases[] = {
+        {"plain text", true},
+        {"\x1b", false},
+        {"\x1b[", false},
+        {"\x1b[31", false},
+        {"\x1b[31m", true},
+        {"\x1b(", false},
+        {"\x1b(0", true},
+        {"\xc3", false},
+        {"\xc3\xa9", true},
+        {"\xe2\x94", false},
+        {"\xe2\x94\x80", true},
+        {"\x1b]0;title", false},
+        {"\x1b]0;title\x07", true},
+        {"\x1b]0;title\x1b", false},
+        {"\x1b]0;title\x1b\\", true},
+        {"\x1bP1$r", false},
+        {"\x1b[31\x18", true},    // CAN abandons the sequence
+        {"\x1b[1\n", false},      // a control inside a sequence leaves it open
+        {"\xc3x", true},          // a cut-short character ends there
+    };
+    for (const Case& c : cases) EXPECT_EQ(fed(c.bytes).atBoundary(), c.boundary) << c.bytes;
+}
+
+TEST(OutputTracker, FeedToBoundaryStopsRightAfterTheSequence) {
+    OutputTracker t = fed("ab\x1b[3");
+    const std::string rest = "1mcd\x1b[0m";
+    EXPECT_EQ(t.feedToBoundary(reinterpret_cast<const uint8_t*>(rest.data()), rest.size()), 2u);
+    EXPECT_TRUE(t.atBoundary());
+    EXPECT_EQ(t.feedToBoundary(reinterpret_cast<const uint8_t*>(rest.data()), rest.size()), 0u);
+}
+
+TEST(OutputTracker, ModesThatChangeWhereOutputLands) {
+    EXPECT_TRUE(fed("\x1b[4h").modes().insert);
+    EXPECT_FALSE(fed("\x1b[4h\x1b[4l").modes().insert);
+    EXPECT_FALSE(fed("\x1b[?4h").modes().insert);   // DECSCLM, not IRM
+    const TrackedModes several = fed("\x1b[?1;6;2004h").modes();
+    EXPECT_TRUE(several.cursorKeys);
+    EXPECT_TRUE(several.origin);
+    EXPECT_TRUE(several.bracketedPaste);
+    const TrackedModes margins = fed("\x1b[5;20r").modes();
+    EXPECT_EQ(margins.marginTop, 5);
+    EXPECT_EQ(margins.marginBottom, 20);
+    EXPECT_EQ(fed("\x1b[?1000h\x1b[?1006h").modes().mouse, 2 | 64);
+    EXPECT_EQ(fed("\x1b[?1000h\x1b[?1000l").modes().mouse, 0);
+    EXPECT_TRUE(fed("\x1b=").modes().keypad);
+}
+
+TEST(OutputTracker, CharacterSetsAndShifts) {
+    const TrackedModes graphics = fed("\x1b(0\x1b)A\x0e").modes();
+    EXPECT_EQ(graphics.charset[0], '0');
+    EXPECT_EQ(graphics.charset[1], 'A');
+    EXPECT_EQ(graphics.shiftedIn, 1);
+    EXPECT_EQ(fed("\x0e\x0f").modes().shiftedIn, 0);
+    EXPECT_EQ(fed("\x1bn").modes().shiftedIn, 2);
+}
+
+TEST(OutputTracker, ResetsPutModesBack) {
+    const TrackedModes soft = fed("\x1b[4h\x1b[?6h\x1b(0\x1b[3;9r\x1b[!p").modes();
+    EXPECT_FALSE(soft.insert);
+    EXPECT_FALSE(soft.origin);
+    EXPECT_EQ(soft.charset[0], 'B');
+    EXPECT_EQ(soft.marginTop, 0);
+    const TrackedModes hard = fed("\x1b[?2004h\x1b[?1000h\x1b" "c").modes();
+    EXPECT_FALSE(hard.bracketedPaste);
+    EXPECT_EQ(hard.mouse, 0);
+}

@@ -1,0 +1,141 @@
+// The overlay renderer: only changed cells are sent, and a terminal fed its
+// output shows the calculator while up and the shadow screen exactly after.
+#include "platform/terminal/overlay_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace terminal;
+
+namespace {
+
+constexpr int rows = 25;
+constexpr int columns = 80;
+
+// A screen full of colour, wide characters, written and erased blanks.
+const std::string fixture =
+    "\x1b[1;31mRed bold\x1b[0m plain \x1b[44;33myellow on blue\x1b[0m\r\n"
+    "\x1b[38;5;200mindexed\x1b[38;2;10;20;30m rgb\x1b[0m \xe6\xbc\xa2\xe5\xad\x97 wide\r\n"
+    "\x1b[7mreverse\x1b[0m \x1b[4munder\x1b[0m \x1b[3mitalic\x1b[0m\r\n"
+    "\x1b[42m\x1b[K\x1b[0m\r\n"
+    "\x1b[10;60H\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97 end";
+
+void writeCell(Overlay& overlay, int col, int row, uint8_t ch, uint8_t attr) {
+    const uint32_t offset = uint32_t(row * overlay.columns() + col) * 2;
+    overlay.write(offset, ch);
+    overlay.write(offset + 1, attr);
+}
+
+void expectSameScreens(const ShadowScreen& a, const ShadowScreen& b) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            ASSERT_EQ(a.cell(r, c), b.cell(r, c)) << "row " << r << " column " << c;
+}
+
+struct Rig {
+    ShadowScreen shadow{rows, columns};
+    ShadowScreen terminal{rows, columns};   // what the real terminal shows
+    Overlay overlay;
+    OverlayRenderer renderer;
+
+    Rig() {
+        shadow.feed(fixture);
+        terminal.feed(fixture);
+        overlay.resize(columns, rows);
+        renderer.begin(shadow);
+    }
+    std::string render() {
+        const std::string out = renderer.render(shadow, overlay);
+        terminal.feed(out);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(OverlayRenderer, AttributesBecomeColours) {
+    EXPECT_EQ(sgrForAttribute(7), "\x1b[0;37;40m");
+    EXPECT_EQ(sgrForAttribute(112), "\x1b[0;30;47m");
+    EXPECT_EQ(sgrForAttribute(0x1E), "\x1b[0;93;44m");   // yellow on blue
+    Rendition r;
+    r.bold = true;
+    r.foreground = {2, 0, 1, 2, 3};
+    r.background = {1, 200};
+    EXPECT_EQ(sgrForRendition(r), "\x1b[0;1;38;2;1;2;3;48;5;200m");
+}
+
+TEST(OverlayRenderer, OnlyChangedCellsAreSent) {
+    Rig rig;
+    EXPECT_EQ(rig.render(), "");
+    writeCell(rig.overlay, 70, 5, 0xC9, 7);
+    EXPECT_EQ(rig.render(), "\x1b[6;71H\x1b[0;37;40m\xe2\x95\x94");
+    EXPECT_EQ(rig.render(), "");
+    writeCell(rig.overlay, 70, 5, 0xC9, 112);   // a flash: the same text, reversed
+    EXPECT_EQ(rig.render(), "\x1b[6;71H\x1b[0;30;47m\xe2\x95\x94");
+}
+
+TEST(OverlayRenderer, TheTerminalShowsTheCalculatorThenTheShadowAgain) {
+    Rig rig;
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 21; ++c) writeCell(rig.overlay, c + 1, r, 0xBA, 7);
+    rig.render();
+    const Cell shown = rig.terminal.cell(3, 5);
+    EXPECT_EQ(shown.chars[0], U'\u2551');   // code 0BAh
+    EXPECT_EQ(shown.rendition.foreground, (Colour{1, 7}));
+    EXPECT_EQ(shown.rendition.background, (Colour{1, 0}));
+    EXPECT_EQ(rig.terminal.cell(1, 0), rig.shadow.cell(1, 0));   // beside the window
+    rig.overlay.clear();
+    rig.render();
+    expectSameScreens(rig.terminal, rig.shadow);
+}
+
+TEST(OverlayRenderer, HalfCoveredWideCharactersComeBackWhole) {
+    Rig rig;
+    // Row 9 holds wide characters at columns 59-66; cover the second half
+    // of the first and the first half of the third.
+    writeCell(rig.overlay, 60, 9, 'X', 7);
+    writeCell(rig.overlay, 63, 9, 'Y', 7);
+    rig.render();
+    EXPECT_EQ(rig.terminal.cell(9, 60).chars[0], U'X');
+    EXPECT_EQ(rig.terminal.cell(9, 63).chars[0], U'Y');
+    rig.overlay.clear();
+    rig.render();
+    expectSameScreens(rig.terminal, rig.shadow);
+}
+
+TEST(OverlayRenderer, AfterInvalidateEverythingIsSentAgain) {
+    Rig rig;
+    rig.terminal.feed("\x1b[2J\x1b[Hgarbage");   // the terminal lost its content
+    rig.renderer.invalidate();
+    rig.render();
+    expectSameScreens(rig.terminal, rig.shadow);
+}
+
+TEST(Overlay, SavedBackgroundWrittenBackMarksCellsUnwritten) {
+    Overlay overlay;
+    overlay.resize(columns, rows);
+    const uint32_t at = (3 * columns + 4) * 2;
+    const uint8_t savedChar = overlay.read(at), savedAttr = overlay.read(at + 1);
+    overlay.write(at, 0xCD);
+    overlay.write(at + 1, 7);
+    EXPECT_TRUE(overlay.written(4, 3));
+    overlay.write(at, savedChar);
+    overlay.write(at + 1, savedAttr);
+    EXPECT_FALSE(overlay.written(4, 3));
+}
+
+TEST(Overlay, RelayoutKeepsTheWindowAtItsNewPlace) {
+    Overlay overlay;
+    overlay.resize(100, 30);
+    writeCell(overlay, 79, 14, 'a', 7);          // window at 79,14: its top-left cell
+    writeCell(overlay, 79 + 20, 14 + 15, 'z', 7);   // and its bottom-right one
+    overlay.relayout(80, 25, 79, 14, 59, 9, 21, 16);
+    EXPECT_EQ(overlay.columns(), 80);
+    EXPECT_EQ(overlay.character(59, 9), 'a');
+    EXPECT_EQ(overlay.character(79, 24), 'z');
+    int written = 0;
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) written += overlay.written(c, r);
+    EXPECT_EQ(written, 2);
+}
