@@ -1,6 +1,8 @@
 // Smallest check of the start-up: constructors ran, zero-filled data is
-// zero, the memory block was shrunk to the layout, output reaches the file.
+// zero, the memory block was shrunk to the layout, the floating-point kind
+// chosen, and output reaches the file.
 #include "platform/dos/runtime/startup/dos_program.h"
+#include "platform/dos/runtime/startup/float_kind.h"
 
 namespace {
 
@@ -39,5 +41,6 @@ void dosMain()
     put(clear ? "zero-filled\r\n" : "not zero-filled\r\n");
     const uint32_t expected = (reinterpret_cast<uint32_t>(__stack_top) + 15) / 16;
     put(blockParagraphs() == expected ? "block shrunk\r\n" : "block not shrunk\r\n");
+    put(dosrtUseX87 ? "x87\r\n" : "software\r\n");
     dosExit(0);
 }
