@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -67,6 +68,8 @@ const WatchCase watchCases[] = {
     {"digit while I held", 1, 1, 0, 0x08, "", true},
     {"digit release while held", 1, 1, 0, 0x88, "", true},
 };
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
 
 class WatchTable : public testing::TestWithParam<WatchCase> {};
 
