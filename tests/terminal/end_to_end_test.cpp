@@ -1,0 +1,298 @@
+// numlet end to end in tmux: pop up over a coloured screen, an alternate
+// screen and streaming output, compute, move, jump, close, and find every
+// cell, colour, mode and the cursor as they were.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/terminal/tmux_session.h"
+
+namespace {
+
+const std::string numlet = NUMLET_PATH;
+const std::string fixture = FIXTURE_PATH;
+const std::string topBorder = "\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"
+                              "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557";
+
+// A file for the command's exit status, removed with the test.
+struct StatusFile {
+    std::string path = "/tmp/numlet-test-status-" + std::to_string(getpid()) + "-" + std::to_string(rand());
+    ~StatusFile() { unlink(path.c_str()); }
+    std::string after(const std::string& command) const { return command + "; echo $? > " + path + "; sleep 60"; }
+    std::string read(int timeoutMs = 5000) const {
+        for (int waited = 0; waited <= timeoutMs; waited += 20) {
+            std::ifstream in(path);
+            std::string s;
+            if (std::getline(in, s) && !s.empty()) return s;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "";
+    }
+};
+
+// Column (in characters) of `what` on the line, or -1.
+int columnOf(const std::string& line, const std::string& what) {
+    const size_t at = line.find(what);
+    if (at == std::string::npos) return -1;
+    int column = 0;
+    for (size_t i = 0; i < at; ++i)
+        if ((uint8_t(line[i]) & 0xC0) != 0x80) ++column;
+    return column;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// Field i of TmuxSession::cursor(): 0 x, 1 y, 2 visible, 3 insert,
+// 4 origin, 5 keypad cursor, 6 keypad, 7 alternate screen.
+std::string cursorField(const std::string& cursor, int i) {
+    std::istringstream in(cursor);
+    std::string field;
+    for (int k = 0; k <= i; ++k) std::getline(in, field, ',');
+    return field;
+}
+
+// The window's top-left cell as the screen shows it; {-1, -1} when not shown.
+std::pair<int, int> windowPlace(const std::string& screen) {
+    const std::vector<std::string> lines = splitLines(screen);
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const int col = columnOf(lines[row], topBorder);
+        if (col >= 0) return {col, int(row)};
+    }
+    return {-1, -1};
+}
+
+bool windowAt(TmuxSession& t, int col, int row) {
+    return t.waitFor([&](const std::string& s) { return windowPlace(s) == std::make_pair(col, row); });
+}
+
+bool screenBecomes(TmuxSession& t, const std::string& colours) {
+    for (int waited = 0; waited < 5000; waited += 20) {
+        if (t.screenWithColours() == colours) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::string command(const std::string& mode) { return numlet + " " + fixture + " " + mode; }
+
+}  // namespace
+
+TEST(EndToEnd, CalculatorOverAColouredScreenLeavesItAsItWas) {
+    StatusFile status;
+    TmuxSession t(100, 30, status.after(command("colours")));
+    ASSERT_TRUE(t.waitForText("READY"));
+    const std::string before = t.screenWithColours();
+    const std::string cursor = t.cursor();
+
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 79, 0)) << t.screen();   // top-right corner of 100 x 30
+    EXPECT_EQ(cursorField(t.cursor(), 2), "0");   // hidden while up
+
+    t.keys({"2", "Enter", "3", "+"});
+    ASSERT_TRUE(t.waitForText("5.0000")) << t.screen();
+    EXPECT_GE(columnOf(t.lines()[2], "5.0000"), 81);   // in the display field
+    t.keys({"4", "*"});
+    ASSERT_TRUE(t.waitForText("20.0000")) << t.screen();
+
+    t.keys({"j", "j", "j"});
+    ASSERT_TRUE(windowAt(t, 76, 0)) << t.screen();
+    t.keys({"a"});
+    ASSERT_TRUE(windowAt(t, 0, 0));
+    t.keys({"z"});
+    ASSERT_TRUE(windowAt(t, 0, 14)) << t.screen();   // rows - 16
+    t.keys({"Right", "Right"});
+    ASSERT_TRUE(windowAt(t, 2, 14)) << t.screen();
+    t.keys({"End"});
+    ASSERT_TRUE(windowAt(t, 79, 14));
+    t.keys({"w"});
+    ASSERT_TRUE(windowAt(t, 79, 0));
+    EXPECT_NE(t.screen().find("20.0000"), std::string::npos);
+
+    t.keys({"F12"});
+    EXPECT_TRUE(screenBecomes(t, before)) << t.screenWithColours();
+    EXPECT_EQ(t.cursor(), cursor);
+
+    t.keys({"x"});   // the program underneath has its keys again
+    EXPECT_EQ(status.read(), "7");
+}
+
+TEST(EndToEnd, FullScreenProgramOnTheAlternateScreen) {
+    StatusFile status;
+    TmuxSession t(80, 25, status.after(command("alt")));
+    ASSERT_TRUE(t.waitForText("ALT READY"));
+    const std::string before = t.screenWithColours();
+    const std::string cursor = t.cursor();
+    EXPECT_EQ(cursorField(cursor, 7), "1");
+
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    t.keys({"1", "2", "Enter", "k"});
+    ASSERT_TRUE(t.waitForText("12.0000"));
+    ASSERT_TRUE(windowAt(t, 59, 0));   // K at the right edge: no move
+    t.keys({"F12"});
+    EXPECT_TRUE(screenBecomes(t, before));
+    EXPECT_EQ(t.cursor(), cursor);
+
+    t.keys({"q"});
+    EXPECT_EQ(status.read(), "0");
+    EXPECT_TRUE(t.waitForText("normal two"));
+}
+
+TEST(EndToEnd, ModesCharacterSetAndPenArePutBack) {
+    // The same keys to the program with and without the calculator in
+    // between must leave the same screen: insert mode, origin mode with
+    // margins and the DEC graphics set are all in force when 'p' prints.
+    std::string withCalculator, without, cursorWith, cursorWithout;
+    for (bool pop : {true, false}) {
+        TmuxSession t(90, 28, command("modes"));
+        ASSERT_TRUE(t.waitForText("READY"));
+        if (pop) {
+            t.keys({"F12"});
+            ASSERT_TRUE(windowAt(t, 69, 0));
+            EXPECT_NE(t.screen().find("OFF"), std::string::npos);
+            EXPECT_EQ(t.screenWithColours().find('\x0e'), std::string::npos);   // in ASCII, not DEC graphics
+            t.keys({"7", "Down", "Down"});
+            ASSERT_TRUE(windowAt(t, 69, 2));
+            t.keys({"F12"});
+            ASSERT_TRUE(windowAt(t, -1, -1));
+        }
+        t.keys({"p"});
+        ASSERT_TRUE(t.waitForText("pq"));   // capture -e marks the DEC graphics cells
+        (pop ? withCalculator : without) = t.screenWithColours();
+        (pop ? cursorWith : cursorWithout) = t.cursor();
+    }
+    EXPECT_EQ(withCalculator, without);
+    EXPECT_EQ(cursorWith, cursorWithout);
+    EXPECT_EQ(cursorField(cursorWith, 3), "1");   // insert
+    EXPECT_EQ(cursorField(cursorWith, 4), "1");   // origin
+}
+
+TEST(EndToEnd, OutputWaitsWhileUpAndNoneIsLost) {
+    TmuxSession t(80, 25, command("stream"));
+    ASSERT_TRUE(t.waitForText("line 3"));
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    const std::string frozen = t.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(t.screen(), frozen);   // the program's output waits
+    t.keys({"F12"});
+    ASSERT_TRUE(t.waitForText("STREAM DONE", 15000));
+    int expected = 1;
+    for (const std::string& line : splitLines(t.history())) {
+        if (line.rfind("line ", 0) != 0) continue;
+        EXPECT_EQ(line, "line " + std::to_string(expected));
+        ++expected;
+    }
+    EXPECT_EQ(expected, 201);
+}
+
+TEST(EndToEnd, TooSmallTerminalRefusesAndShowsNothing) {
+    StatusFile status;
+    TmuxSession t(60, 20, status.after(command("colours")));
+    ASSERT_TRUE(t.waitForText("READY"));
+    const std::string before = t.screenWithColours();
+    t.keys({"F12"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(t.screenWithColours(), before);
+    t.keys({"x"});
+    EXPECT_EQ(status.read(), "7");
+}
+
+TEST(EndToEnd, ResizeWhileUpKeepsTheWindowOnTheScreen) {
+    StatusFile status;
+    TmuxSession t(100, 30, status.after(command("colours")));
+    ASSERT_TRUE(t.waitForText("READY"));
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 79, 0));
+    t.keys({"z"});
+    ASSERT_TRUE(windowAt(t, 79, 14));
+    t.resize(85, 26);
+    ASSERT_TRUE(windowAt(t, 64, 10)) << t.screen();
+    t.keys({"9"});
+    ASSERT_TRUE(t.waitForText("9"));
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, -1, -1));
+    EXPECT_TRUE(t.waitFor([](const std::string& s) {
+        return s.find("\u2551") == std::string::npos && s.find("READY") != std::string::npos;
+    }));
+    t.keys({"q"});
+    EXPECT_EQ(status.read(), "0");
+}
+
+TEST(EndToEnd, TermSignalWhileUpPutsTheTerminalBack) {
+    StatusFile status;
+    TmuxSession t(80, 25, status.after(command("colours")));
+    ASSERT_TRUE(t.waitForText("READY"));
+    const std::string before = t.screenWithColours();
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    const std::string panePid = t.run("display-message -p '#{pane_pid}'");
+    shellOutput("kill -TERM $(pgrep -P " + panePid.substr(0, panePid.size() - 1) + ")");
+    EXPECT_EQ(status.read(), "143");
+    EXPECT_TRUE(screenBecomes(t, before));
+    EXPECT_EQ(cursorField(t.cursor(), 2), "1");   // cursor shown
+}
+
+TEST(EndToEnd, KeysReachTheProgramUnchanged) {
+    const std::string out = "/tmp/numlet-test-keys-" + std::to_string(getpid());
+    TmuxSession t(80, 25, numlet + " sh -c 'stty raw -echo; echo GO; dd bs=1 count=17 2>/dev/null | od -An -tx1 > " +
+                              out + "; sleep 60'");
+    ASSERT_TRUE(t.waitForText("GO"));
+    t.hex("61 1b 5b 41 62");
+    t.hex("1b 5b 32 34 7e");   // F12: not for the program
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    t.hex("1b 5b 32 34 7e");
+    ASSERT_TRUE(windowAt(t, -1, -1));
+    t.hex("e2 82 ac 1b 5b 3c 30 3b 31 3b 31 4d");
+    std::string bytes;
+    for (int waited = 0; waited < 5000 && bytes.empty(); waited += 20) {
+        std::ifstream in(out);
+        std::getline(in, bytes, '\0');
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(out);
+    std::getline(in, bytes, '\0');
+    unlink(out.c_str());
+    std::string compact;
+    for (char c : bytes)
+        if (c != '\n') compact += c;
+    EXPECT_EQ(compact, " 61 1b 5b 41 62 e2 82 ac 1b 5b 3c 30 3b 31 3b 31 4d");
+}
+
+TEST(EndToEnd, CommandThatCannotRun) {
+    StatusFile status;
+    const std::string plain = "/tmp/numlet-test-plain-" + std::to_string(getpid());
+    { std::ofstream(plain) << "echo\n"; }
+    chmod(plain.c_str(), 0644);
+    TmuxSession t(80, 25, status.after(numlet + " no-such-command-here"));
+    EXPECT_EQ(status.read(), "127");
+    EXPECT_TRUE(t.waitForText("numlet: no-such-command-here: command not found"));
+    StatusFile status2;
+    TmuxSession t2(80, 25, status2.after(numlet + " " + plain));
+    EXPECT_EQ(status2.read(), "126");
+    unlink(plain.c_str());
+}
+
+TEST(CommandLine, HelpVersionAndNoTerminal) {
+    int status = -1;
+    EXPECT_NE(shellOutput(numlet + " --help", &status).find("Usage: numlet [COMMAND [ARG...]]"), std::string::npos);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shellOutput(numlet + " --version", &status), "numlet 1.0\n");
+    EXPECT_EQ(status, 0);
+    const std::string message = shellOutput(numlet + " true < /dev/null 2>&1", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+}
