@@ -22,6 +22,7 @@ bool numLock = false;
 bool numLockOffWhenEmpty = false;
 uint8_t mode = 3;
 bool dosBusy = false;
+bool interruptFlag = true;   // the CPU's IF: keyboard interrupts may arrive
 platform::CursorInfo cursorModel{6, 7, 0, 0};
 uint64_t nowMs = 0;
 std::vector<ToneEvent> toneLog;
@@ -52,6 +53,7 @@ void reset(uint8_t columns, uint8_t rows) {
     numLockOffWhenEmpty = false;
     mode = 3;
     dosBusy = false;
+    interruptFlag = true;
     cursorModel = {6, 7, 0, 0};
     nowMs = 0;
     toneLog.clear();
@@ -75,6 +77,7 @@ void setNumLock(bool on) { numLock = on; }
 void setNumLockOffWhenEmpty(bool on) { numLockOffWhenEmpty = on; }
 void setVideoMode(uint8_t m) { mode = m; }
 void setInDos(bool busy) { dosBusy = busy; }
+bool interruptsEnabled() { return interruptFlag; }
 platform::CursorInfo cursor() { return cursorModel; }
 void setCursor(platform::CursorInfo c) { cursorModel = c; }
 uint64_t clockMs() { return nowMs; }
@@ -166,8 +169,8 @@ void speakerOn(uint16_t hz) { toneLog.push_back({nowMs, hz}); }
 void speakerOff() { toneLog.push_back({nowMs, 0}); }
 
 bool inDos() { return dosBusy; }
-void enableInterrupts() {}
-void disableInterrupts() {}
+void enableInterrupts() { interruptFlag = true; }
+void disableInterrupts() { interruptFlag = false; }
 void runOnOwnStack() { popUpOnOwnStack(); }
 
 void recordOwnStack() { calls.push_back("recordOwnStack"); }

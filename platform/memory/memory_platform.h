@@ -35,6 +35,10 @@ void setNumLockOffWhenEmpty(bool on);
 void setVideoMode(uint8_t mode);
 void setInDos(bool busy);
 
+// The interrupt flag as enableInterrupts / disableInterrupts left it (on
+// after reset); the scripted keyboard delivers nothing while it is off.
+bool interruptsEnabled();
+
 platform::CursorInfo cursor();
 void setCursor(platform::CursorInfo c);
 

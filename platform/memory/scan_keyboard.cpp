@@ -235,6 +235,14 @@ bool parseDecimalByte(const char* digits, uint8_t& value) {
     return true;
 }
 
+// The interrupt entry clears the interrupt flag; the return puts it back.
+void callAsInterrupt(void (*handler)()) {
+    const bool wasEnabled = memory::interruptsEnabled();
+    platform::disableInterrupts();
+    handler();
+    if (wasEnabled) platform::enableInterrupts(); else platform::disableInterrupts();
+}
+
 // The main loop parks the cursor below the last row while the window is up.
 bool windowUp() { return memory::cursor().row >= platform::screenRows(); }
 
@@ -339,12 +347,12 @@ void deliverByte(uint8_t byte) {
     portByte = byte;
     currentRecord = records.size();
     records.push_back({byte, false, false});
-    keyboardHandler();
+    callAsInterrupt(keyboardHandler);
     portByte = outerByte;
     currentRecord = outerRecord;
 }
 
-void idleCall() { idleHandler(); }
+void idleCall() { callAsInterrupt(idleHandler); }
 
 const std::vector<ByteRecord>& deliveries() { return records; }
 
@@ -363,8 +371,9 @@ bool scriptRanOut() { return ranOut; }
 
 void memoryKeyboardPoll() {
     using namespace scan;
-    // Bytes come once the calculator has taken the keys before them.
-    if (!scriptSet || polling || memory::keysQueued() != 0) return;
+    // Bytes come once the calculator has taken the keys before them, and
+    // only while the processor takes interrupts.
+    if (!scriptSet || polling || memory::keysQueued() != 0 || !memory::interruptsEnabled()) return;
     polling = true;
     deliverDueItems();
     polling = false;
