@@ -3,11 +3,13 @@
 #
 # dos16_add_dosbox_test(<name> PROGRAM <.COM path> [DEPENDS <target>...]
 #                       [ENV NAME=VALUE...] [OUTPUT <DOS file name>]
-#                       [TIMEOUT <seconds>] CHECK <command> [<arg>...])
+#                       [TIMEOUT <seconds>] [CYCLES <setting>]
+#                       CHECK <command> [<arg>...])
 #   Runs the program in a fresh folder (<build dir>/dosbox-<name>) with the
 #   ENV settings, standard output redirected to OUTPUT (default OUT.TXT), then
 #   runs CHECK with the host path of that output file appended as its last
-#   argument; the test passes when both succeed. DEPENDS names the targets
+#   argument; the test passes when both succeed. CYCLES: DOSBox's cycles
+#   setting (default max; "fixed 1000000" runs long computations faster). DEPENDS names the targets
 #   that build what the check needs (documentation only: CTest runs after the
 #   build). Without DOSBox on the machine no such test is added.
 
@@ -19,7 +21,7 @@ if(NOT DOSBOX_EXECUTABLE)
 endif()
 
 function(dos16_add_dosbox_test name)
-  cmake_parse_arguments(T "" "PROGRAM;OUTPUT;TIMEOUT" "DEPENDS;ENV;CHECK" ${ARGN})
+  cmake_parse_arguments(T "" "PROGRAM;OUTPUT;TIMEOUT;CYCLES" "DEPENDS;ENV;CHECK" ${ARGN})
   if(NOT DOSBOX_EXECUTABLE)
     return()
   endif()
@@ -36,6 +38,9 @@ function(dos16_add_dosbox_test name)
   foreach(e ${T_ENV})
     list(APPEND envargs -e ${e})
   endforeach()
+  if(T_CYCLES)
+    list(APPEND envargs -c ${T_CYCLES})
+  endif()
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/dosbox-${name})
   add_test(NAME ${name}
     COMMAND ${DOSBOX_RUN_AND_CHECK} -t ${T_TIMEOUT} -o ${T_OUTPUT} ${envargs}

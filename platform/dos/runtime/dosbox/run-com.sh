@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one DOS program in headless DOSBox and leaves the files it made.
 #
-# usage: run-com.sh [-t SECONDS] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]
+# usage: run-com.sh [-t SECONDS] [-c CYCLES] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]
 #   DIR          folder mounted as drive C: (made if missing); the program is
 #                copied into it and run from there, so every file it writes
 #                stays in DIR
@@ -10,17 +10,21 @@
 #   -e NAME=VAL  SET NAME=VAL in DOS before the program runs (e.g. -e 87=N:
 #                software floating point; -e 87=Y: the coprocessor)
 #   -t SECONDS   give up after this long (default 120)
+#   -c CYCLES    DOSBox's cycles setting (default max). For long batch runs
+#                "fixed 1000000" is about twice as fast: max holds back.
 # Exit status: 0 when DOSBox ran to the end and the output file exists;
 # 2 on a usage error; 3 on a timeout; 4 when no output file was made.
 # Needs no display, no sound and no standard input; works as root.
 set -euo pipefail
 
 timeout_s=120
+cycles=max
 outfile=OUT.TXT
 envs=()
-while getopts "t:e:o:" opt; do
+while getopts "t:c:e:o:" opt; do
   case $opt in
     t) timeout_s=$OPTARG ;;
+    c) cycles=$OPTARG ;;
     e) envs+=("$OPTARG") ;;
     o) outfile=$OPTARG ;;
     *) exit 2 ;;
@@ -28,7 +32,7 @@ while getopts "t:e:o:" opt; do
 done
 shift $((OPTIND - 1))
 if [ $# -lt 2 ]; then
-  echo "usage: $0 [-t SECONDS] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]" >&2
+  echo "usage: $0 [-t SECONDS] [-c CYCLES] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]" >&2
   exit 2
 fi
 dir=$1 program=$2
@@ -57,7 +61,7 @@ frameskip=10
 [cpu]
 core=normal
 cputype=auto
-cycles=max
+cycles=$cycles
 [mixer]
 nosound=true
 [speaker]
