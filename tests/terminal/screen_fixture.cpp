@@ -4,6 +4,7 @@
 //   modes    the same, then margins, origin mode, insert mode, DEC graphics
 //   alt      some lines, then the alternate screen filled
 //   stream   200 numbered lines, 20 ms apart
+//   partial  "READY", then the start of an escape sequence; 'c' ends it
 // Keys: 'q' ends with status 0, 'x' with status 7, 'p' prints "pq".
 #include <termios.h>
 #include <sys/ioctl.h>
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
             usleep(20000);
         }
         put("STREAM DONE\r\n");
+    } else if (mode == "partial") {
+        put("READY\r\n\x1b[3");
     } else {
         if (mode == "alt") put("normal one\r\nnormal two\r\n");
         draw();
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
         }
         if (n <= 0) break;
         if (c == 'p') put("pq");
+        if (c == 'c') put("1mDONE\x1b[0m");
         if (c == 'q' || c == 'x') {
             if (mode == "alt") put("\x1b[?1049l");
             put("\x1b[0m\x1b[0 q");

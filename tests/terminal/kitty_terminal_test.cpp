@@ -1,0 +1,234 @@
+// numlet under a terminal played by the test: a pseudo-terminal whose other
+// end answers the start-up queries as a kitty-protocol terminal would, sends
+// press, repeat and release events, and reads the screen through libvterm.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/terminal/shadow_screen.h"
+
+using terminal::ShadowScreen;
+
+namespace {
+
+const std::string numlet = NUMLET_PATH;
+const std::string fixture = FIXTURE_PATH;
+
+class PlayedTerminal {
+public:
+    // kitty: answer `CSI ? u` (else only the cursor and device queries).
+    PlayedTerminal(bool kitty, const std::vector<std::string>& argv) : kitty_(kitty) {
+        winsize ws{25, 80, 0, 0};
+        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+        if (pid_ == 0) {
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            setenv("TERM", "xterm-256color", 1);
+            execv(args[0], args.data());
+            _exit(99);
+        }
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~PlayedTerminal() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(master_);
+    }
+
+    void send(const std::string& bytes) {
+        [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+    }
+
+    // Reads what numlet writes for `ms`, answering queries as it goes.
+    void pump(int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 5) > 0) readSome();
+        } while (std::chrono::steady_clock::now() < until);
+    }
+
+    bool waitFor(const std::function<bool()>& ready, int timeoutMs = 5000) {
+        for (int waited = 0; waited < timeoutMs; waited += 10) {
+            if (ready()) return true;
+            pump(10);
+        }
+        return ready();
+    }
+
+    int exitStatus(int timeoutMs = 5000) {
+        for (int waited = 0; waited < timeoutMs; waited += 10) {
+            pump(10);
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+        }
+        return -1;
+    }
+
+    const ShadowScreen& screen() const { return screen_; }
+    const std::string& output() const { return output_; }
+    std::string text() const { return screen_.text(); }
+
+    // Column of the window's top-left corner on row `row`, or -1.
+    int windowColumnOnRow(int row) const {
+        for (int c = 0; c + 20 < 80; ++c)
+            if (screen_.cell(row, c).chars[0] == U'\u2554' && screen_.cell(row, c + 20).chars[0] == U'\u2557')
+                return c;
+        return -1;
+    }
+
+private:
+    void readSome() {
+        char buffer[8192];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return;
+        output_.append(buffer, size_t(n));
+        screen_.feed(reinterpret_cast<const uint8_t*>(buffer), size_t(n));
+        answer();
+    }
+
+    void answer() {
+        for (;;) {
+            const size_t at = output_.find("\x1b[", scanned_);
+            if (at == std::string::npos || at + 3 > output_.size()) return;
+            scanned_ = at + 2;
+            if (output_.compare(at, 4, "\x1b[6n") == 0) send("\x1b[1;1R");
+            else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) send("\x1b[?0u");
+            else if (output_.compare(at, 3, "\x1b[c") == 0) send("\x1b[?62;22c");
+        }
+    }
+
+    bool kitty_;
+    pid_t pid_ = -1;
+    int master_ = -1;
+    bool exited_ = false;
+    ShadowScreen screen_{25, 80};
+    std::string output_;
+    size_t scanned_ = 0;
+};
+
+void expectSameCells(const ShadowScreen& a, const std::vector<terminal::Cell>& before) {
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) ASSERT_EQ(a.cell(r, c), before[size_t(r) * 80 + c]) << r << "," << c;
+}
+
+std::vector<terminal::Cell> cellsOf(const ShadowScreen& s) {
+    std::vector<terminal::Cell> out;
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) out.push_back(s.cell(r, c));
+    return out;
+}
+
+}  // namespace
+
+TEST(KittyTerminal, HeldKeysMoveUntilReleasedAndNumLockCloses) {
+    PlayedTerminal t(true, {numlet, fixture, "colours"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; })) << t.text();
+    t.pump(100);
+    const std::vector<terminal::Cell> before = cellsOf(t.screen());
+    const terminal::ShadowCursor cursorBefore = t.screen().cursor();
+    EXPECT_EQ(cursorBefore.shape, 4);   // the program's steady underline
+
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
+    EXPECT_NE(t.output().find("\x1b[>11u"), std::string::npos);   // flags 1, 2 and 8 pushed
+    EXPECT_FALSE(t.screen().cursor().visible);
+    t.send("\x1b[24;1:3~");   // F12 let go: nothing more
+
+    // J held: press, then repeats; the window keeps moving left.
+    t.send("\x1b[106u");
+    for (int i = 0; i < 10; ++i) {
+        t.pump(30);
+        t.send("\x1b[106;1:2u");
+    }
+    t.send("\x1b[106;1:3u");
+    t.pump(100);
+    const int stopped = t.windowColumnOnRow(0);
+    EXPECT_GE(stopped, 0);
+    EXPECT_LE(stopped, 59 - 5);   // about 60 cells a second for some 300 ms
+    t.pump(300);
+    EXPECT_EQ(t.windowColumnOnRow(0), stopped);   // released: no more
+
+    // Keys typed while up: number-pad digits and Enter in kitty form.
+    t.send("\x1b[57400u\x1b[57400;1:3u\x1b[57414u\x1b[57414;1:3u\x1b[57401u\x1b[57401;1:3u\x1b[57413u\x1b[57413;1:3u");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("3.0000") != std::string::npos; })) << t.text();
+
+    t.send("\x1b[57360u\x1b[57360;1:3u");   // Num Lock
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0 && t.screen().cursor().visible; }));
+    const size_t pushed = t.output().find("\x1b[>11u");
+    EXPECT_NE(t.output().find("\x1b[<u", pushed), std::string::npos);
+    expectSameCells(t.screen(), before);
+    const terminal::ShadowCursor cursorAfter = t.screen().cursor();
+    EXPECT_EQ(cursorAfter.row, cursorBefore.row);
+    EXPECT_EQ(cursorAfter.column, cursorBefore.column);
+    EXPECT_EQ(cursorAfter.shape, 4);
+    terminal::Rendition programsPen;   // bold green, as the program left it
+    programsPen.bold = true;
+    programsPen.foreground = {1, 2};
+    EXPECT_EQ(t.screen().pen(), programsPen);
+
+    t.send("x");
+    EXPECT_EQ(t.exitStatus(), 7);
+}
+
+TEST(KittyTerminal, AnswersToNumletsQueriesNeverReachTheProgram) {
+    PlayedTerminal t(true, {numlet, "/bin/sh", "-c", "stty raw -echo; echo GO; dd bs=1 count=3 2>/dev/null | od -An -c"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; })) << t.text();
+    t.send("abc");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("a   b   c") != std::string::npos; })) << t.text();
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(KittyTerminal, WithoutTheProtocolNothingIsPushed) {
+    PlayedTerminal t(false, {numlet, fixture, "colours"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; }));
+    t.send("j");   // each press moves one cell
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 58; }));
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    EXPECT_EQ(t.output().find("\x1b[>"), std::string::npos);
+    EXPECT_EQ(t.output().find("\x1b[<u"), std::string::npos);
+    t.send("q");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(KittyTerminal, PopUpAskedInsideASequenceWaitsForItsEnd) {
+    PlayedTerminal t(false, {numlet, fixture, "partial"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
+    t.pump(100);   // the program now stands inside "ESC [ 3"
+    t.send("\x1b[24~");
+    t.pump(300);
+    EXPECT_LT(t.windowColumnOnRow(0), 0);   // not yet
+    t.send("c");   // the program ends its sequence: the calculator comes up after it
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
+    // The sequence is whole on the terminal before the calculator's first
+    // byte; the rest of the program's output waits until it closes.
+    EXPECT_NE(t.output().find("\x1b[31m\x1b[?25l"), std::string::npos);
+    EXPECT_EQ(t.text().find("DONE"), std::string::npos);
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("DONE") != std::string::npos; }));
+    const std::string text = t.text();
+    const int doneRow = int(std::count(text.begin(), text.begin() + text.find("DONE"), '\n'));
+    EXPECT_EQ(t.screen().cell(doneRow, 0).rendition.foreground, (terminal::Colour{1, 1}));   // red, as asked
+    t.send("q");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
