@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The DOSBox runner's failure paths: a program that never ends is stopped and
+# reported, a bad command line is refused.
+# usage: runner_test.sh RUN-COM.SH WORKDIR
+set -uo pipefail
+run=$1 work=$2
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+printf '\xeb\xfe' > "$work/HANG.COM"  # jmp $: loops for ever
+"$run" -t 5 "$work/hang" "$work/HANG.COM" 2>"$work/hang.err"
+status=$?
+[ $status -eq 3 ] || fail "a hung program gave status $status, not 3"
+grep -q "did not finish" "$work/hang.err" || fail "no timeout message: $(cat "$work/hang.err")"
+pgrep -f "$work/hang/.dosbox.conf" >/dev/null && fail "DOSBox still running after the timeout"
+
+"$run" "$work/only-dir" >/dev/null 2>&1
+status=$?
+[ $status -eq 2 ] || fail "a missing program argument gave status $status, not 2"
+echo "runner: timeout and usage errors reported"
