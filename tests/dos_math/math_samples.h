@@ -277,3 +277,10 @@ inline double callDosmath(int f, Args x) {
 }
 
 }  // namespace mathsamples
+
+namespace mathsamples {
+
+// How many arguments per function the 16-bit check program runs.
+constexpr uint32_t kDosSamples = 20000;
+
+}  // namespace mathsamples

@@ -19,10 +19,11 @@ namespace {
   DD num = fastTwoSum(v.hi - c, v.lo);  // v.hi - c is exact
   DD den = ddAddD(ddMulD(v, c), 1.0);
   DD u = ddDiv(num, den);  // |u| <= 1/16
-  DD z = ddMul(u, u);
-  // atan u = u + u^3 * (-1/3 + z * A(z)), cut after u^15.
-  DD p = ddAddD(kMinusThird, z.hi * horner(z.hi, kAtanCoefficients, 6));
-  return ddAdd(kAtanEighths[j], ddAdd(u, ddMul(ddMul(u, z), p)));
+  // atan u = u + u^3 * (-1/3 + z * A(z)), cut after u^15. The u^3 part is
+  // below 2^-9 of u, so plain doubles keep it to 2^-61 of the result.
+  double z = u.hi * u.hi;
+  double cubic = u.hi * z * horner(z, kAtanCoefficients, 7);
+  return ddAdd(kAtanEighths[j], fastTwoSum(u.hi, u.lo + cubic));
 }
 
 // The angle of the point (x, y), x >= 0, y >= 0, not both 0, in [0, pi/2].
@@ -55,7 +56,7 @@ double atan(double x) {
     // pi/2 - 1/a, and 1/a is below half an ulp of pi/2 beyond 2^60
     r = kHalfPi.hi + (kHalfPi.lo - 1.0 / a);
   } else {
-    r = angleOf(DD{a, 0}, DD{1.0, 0}).hi;
+    r = a <= 1.0 ? atanUnit(DD{a, 0}).hi : angleOf(DD{a, 0}, DD{1.0, 0}).hi;
   }
   return x < 0 ? -r : r;
 }

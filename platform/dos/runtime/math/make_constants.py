@@ -40,7 +40,7 @@ def main():
     for i in range(0, len(words), 4):
         print("  " + ", ".join("0x%08xu" % w for w in words[i:i + 4]) + ",")
     for name, v in (("pi/2", mp.pi / 2), ("pi", mp.pi), ("1/ln10", 1 / mp.log(10)),
-                    ("-1/6", mp.mpf(-1) / 6), ("-1/3", mp.mpf(-1) / 3),
+                    ("-1/6", mp.mpf(-1) / 6),
                     ("-1/2", mp.mpf(-1) / 2)):
         hi, lo = split_dd(v)
         print(name, lit(hi), lit(lo))
@@ -70,8 +70,8 @@ def main():
     print("exp coefficients 1/n!, n = 2..7:")
     for n in range(2, 8):
         print("  %s," % lit(dbl(1 / mp.factorial(n))))
-    print("atan coefficients (-1)^n/(2n+1), n = 2..7:")
-    for n in range(2, 8):
+    print("atan coefficients (-1)^n/(2n+1), n = 1..7:")
+    for n in range(1, 8):
         print("  %s," % lit(dbl(mp.mpf(-1) ** n / (2 * n + 1))))
     print("log coefficients 1/(2n+1), n = 1..4:")
     for n in range(1, 5):

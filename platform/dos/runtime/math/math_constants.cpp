@@ -20,7 +20,6 @@ const DD kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 const DD kPi = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
 const DD kInvLn10 = {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
 const DD kMinusSixth = {-0x1.5555555555555p-3, -0x1.5555555555555p-57};
-const DD kMinusThird = {-0x1.5555555555555p-2, -0x1.5555555555555p-56};
 
 const double kLn2Hi = 0x1.62e42fefa3800p-1, kLn2Lo = 0x1.ef35793c76730p-45;
 const double kLn2By16Hi = 0x1.62e42fefa0000p-5, kLn2By16Lo = 0x1.cf79abc9e3b3ap-44;
@@ -97,8 +96,8 @@ const double kExpCoefficients[6] = {
   0x1.0000000000000p-1, 0x1.5555555555555p-3, 0x1.5555555555555p-5,
   0x1.1111111111111p-7, 0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-13,
 };
-const double kAtanCoefficients[6] = {
-  0x1.999999999999ap-3, -0x1.2492492492492p-3, 0x1.c71c71c71c71cp-4,
+const double kAtanCoefficients[7] = {
+  -0x1.5555555555555p-2, 0x1.999999999999ap-3, -0x1.2492492492492p-3, 0x1.c71c71c71c71cp-4,
   -0x1.745d1745d1746p-4, 0x1.3b13b13b13b14p-4, -0x1.1111111111111p-4,
 };
 const double kLogCoefficients[4] = {

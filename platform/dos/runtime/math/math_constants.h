@@ -12,7 +12,6 @@ extern const DD kHalfPi;
 extern const DD kPi;
 extern const DD kInvLn10;
 extern const DD kMinusSixth;
-extern const DD kMinusThird;
 
 // ln 2 and ln 2 / 16 as hi (a multiple of 2^-42, so small multiples are
 // exact) plus lo.
@@ -27,7 +26,7 @@ extern const DD kAtanEighths[9];        // atan(j/8)
 extern const double kSinCoefficients[7];   // (-1)^n/(2n+1)!, n = 2..8
 extern const double kCosCoefficients[8];   // (-1)^n/(2n)!, n = 2..9
 extern const double kExpCoefficients[6];   // 1/n!, n = 2..7
-extern const double kAtanCoefficients[6];  // (-1)^n/(2n+1), n = 2..7
+extern const double kAtanCoefficients[7];  // (-1)^n/(2n+1), n = 1..7
 extern const double kLogCoefficients[4];   // 1/(2n+1), n = 1..4
 
 }  // namespace dosmath
