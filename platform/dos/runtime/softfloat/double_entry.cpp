@@ -1,6 +1,7 @@
 // The entry points g++ -msoft-float calls for double arithmetic. Each one
 // runs on the coprocessor when start-up chose it, else in software.
 #include "platform/dos/runtime/softfloat/soft_double.h"
+#include "platform/dos/runtime/softfloat/x87_double.h"
 #include "platform/dos/runtime/startup/float_kind.h"
 
 namespace {
@@ -19,58 +20,32 @@ double doubleOf(uint64_t bits)
     return d;
 }
 
-// A double whose exponent field is 0 or 1 may have been rounded twice by the
-// x87 (once to 53 bits with the wide exponent, again when stored): such
-// products and quotients are computed again in software.
-bool maybeRoundedTwice(double d)
-{
-    return ((bitsOf(d) >> 52) & 0x7FE) == 0;
-}
-
 }  // namespace
 
 extern "C" {
 
 double __adddf3(double a, double b)
 {
-    if (dosrtUseX87) {
-        double r;
-        asm("fldl %1\n\tfaddl %2\n\tfstpl %0" : "=m"(r) : "m"(a), "m"(b));
-        return r;  // sums of doubles are exact below the normal range
-    }
-    return doubleOf(dosrt::addBits(bitsOf(a), bitsOf(b)));
+    const uint64_t x = bitsOf(a), y = bitsOf(b);
+    return doubleOf(dosrtUseX87 ? dosrt::x87Add(x, y) : dosrt::addBits(x, y));
 }
 
 double __subdf3(double a, double b)
 {
-    if (dosrtUseX87) {
-        double r;
-        asm("fldl %1\n\tfsubl %2\n\tfstpl %0" : "=m"(r) : "m"(a), "m"(b));
-        return r;
-    }
-    return doubleOf(dosrt::subtractBits(bitsOf(a), bitsOf(b)));
+    const uint64_t x = bitsOf(a), y = bitsOf(b);
+    return doubleOf(dosrtUseX87 ? dosrt::x87Subtract(x, y) : dosrt::subtractBits(x, y));
 }
 
 double __muldf3(double a, double b)
 {
-    if (dosrtUseX87) {
-        double r;
-        asm("fldl %1\n\tfmull %2\n\tfstpl %0" : "=m"(r) : "m"(a), "m"(b));
-        if (!maybeRoundedTwice(r))
-            return r;
-    }
-    return doubleOf(dosrt::multiplyBits(bitsOf(a), bitsOf(b)));
+    const uint64_t x = bitsOf(a), y = bitsOf(b);
+    return doubleOf(dosrtUseX87 ? dosrt::x87Multiply(x, y) : dosrt::multiplyBits(x, y));
 }
 
 double __divdf3(double a, double b)
 {
-    if (dosrtUseX87) {
-        double r;
-        asm("fldl %1\n\tfdivl %2\n\tfstpl %0" : "=m"(r) : "m"(a), "m"(b));
-        if (!maybeRoundedTwice(r))
-            return r;
-    }
-    return doubleOf(dosrt::divideBits(bitsOf(a), bitsOf(b)));
+    const uint64_t x = bitsOf(a), y = bitsOf(b);
+    return doubleOf(dosrtUseX87 ? dosrt::x87Divide(x, y) : dosrt::divideBits(x, y));
 }
 
 double __negdf2(double a)
