@@ -12,7 +12,9 @@ printf '\xeb\xfe' > "$work/HANG.COM"  # jmp $: loops for ever
 status=$?
 [ $status -eq 3 ] || fail "a hung program gave status $status, not 3"
 grep -q "did not finish" "$work/hang.err" || fail "no timeout message: $(cat "$work/hang.err")"
-pgrep -f "$work/hang/.dosbox.conf" >/dev/null && fail "DOSBox still running after the timeout"
+if grep -qs -- "$work/hang/.dosbox.conf" /proc/[0-9]*/cmdline; then
+  fail "DOSBox still running after the timeout"
+fi
 
 "$run" "$work/only-dir" >/dev/null 2>&1
 status=$?
