@@ -61,6 +61,15 @@ class Image:
             out.extend(tuple(line[i:i + 3]) for i in range(0, CELL_W * 3, 3))
         return tuple(out)
 
+    def halve_width(self):
+        """Every other pixel of each line: 40-column text as 8-pixel cells."""
+        rgb = bytearray()
+        for y in range(self.height):
+            line = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+            for x in range(0, self.width, 2):
+                rgb += line[x * 3:x * 3 + 3]
+        return Image(self.width // 2, self.height, bytes(rgb))
+
     def cell_bytes(self, col, row):
         out = bytearray()
         for y in range(row * CELL_H, row * CELL_H + CELL_H):
@@ -169,18 +178,26 @@ for _code in list(range(0x20, 0x7F)) + list(range(0x20)) + list(range(0x7F, 0x10
 class Session:
     """One Xvfb and one DOSBox; `autoexec` lines run after C: is mounted."""
 
-    def __init__(self, drive_dir, autoexec, cycles='fixed 20000', sound_file=None,
+    def __init__(self, drive_dir, autoexec, cycles='fixed 20000', sound=False,
                  machine='svga_s3', work_dir=None):
         self.drive_dir = os.path.abspath(drive_dir)
         self.work = work_dir or tempfile.mkdtemp(prefix='numlet-dosbox-')
         self.procs = []
         self.font = None
-        try:
-            self._start_x()
-            self._start_dosbox(autoexec, cycles, sound_file, machine)
-        except Exception:
-            self.close()
-            raise
+        # Now and then DOSBox cannot open a display that has just answered
+        # xdotool; a fresh X server and DOSBox then start fine.
+        for attempt in range(3):
+            try:
+                self._start_x()
+                self._start_dosbox(autoexec, cycles, sound, machine)
+                return
+            except DosboxError:
+                self.close()
+                if attempt == 2:
+                    raise
+            except Exception:
+                self.close()
+                raise
 
     def _start_x(self):
         read_fd, write_fd = os.pipe()
@@ -210,11 +227,13 @@ class Session:
             return r.returncode == 0
         poll(answers, 20, 0.1, 'the X server ' + self.display)
 
-    def _start_dosbox(self, autoexec, cycles, sound_file, machine):
+    def _start_dosbox(self, autoexec, cycles, sound, machine):
         home = os.path.join(self.work, 'home')
         os.makedirs(home, exist_ok=True)
         conf = os.path.join(self.work, 'dosbox.conf')
-        sound = 'nosound=true' if sound_file is None else 'nosound=false\nrate=22050'
+        # With sound, the mixer runs (on SDL's silent driver) so that DOSBox
+        # can record what it plays (Ctrl-Alt-F5) into capture/.
+        mixer = 'nosound=false\nrate=22050' if sound else 'nosound=true'
         with open(conf, 'w') as f:
             f.write(f"""[sdl]
 fullscreen=false
@@ -224,6 +243,7 @@ autolock=false
 [dosbox]
 machine={machine}
 memsize=16
+captures={os.path.join(self.work, 'capture')}
 [render]
 frameskip=0
 aspect=false
@@ -233,7 +253,7 @@ core=normal
 cputype=auto
 cycles={cycles}
 [mixer]
-{sound}
+{mixer}
 [speaker]
 pcspeaker=true
 tandy=off
@@ -260,13 +280,9 @@ c:
 """)
             for line in autoexec:
                 f.write(line + '\n')
-        env = dict(self.env, HOME=home, SDL_DISABLE_LOCK_KEYS='1')
-        if sound_file is None:
-            env['SDL_AUDIODRIVER'] = 'dummy'
-        else:
-            env['SDL_AUDIODRIVER'] = 'disk'
-            env['SDL_DISKAUDIOFILE'] = sound_file
-            env['SDL_DISKAUDIODELAY'] = '0'
+        # SDL 1.2 turns lock keys into one event per toggle unless told not
+        # to; DOSBox then sees Num Lock pressed and released every time.
+        env = dict(self.env, HOME=home, SDL_DISABLE_LOCK_KEYS='1', SDL_AUDIODRIVER='dummy')
         self.log = open(os.path.join(self.work, 'dosbox.log'), 'w')
         dosbox = subprocess.Popen(['dosbox', '-conf', conf], env=env, stdin=subprocess.DEVNULL,
                                   stdout=self.log, stderr=subprocess.STDOUT, cwd=self.work,
@@ -281,7 +297,13 @@ c:
             ids = r.stdout.split()
             return ids[-1] if ids else None
         self.window = poll(find, 30, 0.2, 'the DOSBox window')
-        self._xdotool('windowfocus', '--sync', self.window)
+
+        def focus():
+            # Keys reach DOSBox only once its window has the focus.
+            r = subprocess.run(['xdotool', 'windowfocus', '--sync', self.window], env=self.env,
+                               capture_output=True, timeout=10)
+            return r.returncode == 0
+        poll(focus, 20, 0.2, 'the focus on the DOSBox window')
 
     def _xdotool(self, *args):
         subprocess.run(['xdotool', *args], env=self.env, check=True,

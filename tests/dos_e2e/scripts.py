@@ -30,7 +30,7 @@ NAMED = {'Enter': 0x0D, 'Ins': 0x5200, 'Del': 0x5300, 'Home': 0x4700, 'End': 0x4
 
 
 def num(text):
-    """Tokens that type a number: digits, '.', and EEX with its exponent."""
+    """Tokens that type a number: digits, '.', CHS, and EEX with its exponent."""
     out = []
     mantissa, _, exponent = text.partition('e')
     negative = mantissa.startswith('-')
@@ -39,11 +39,11 @@ def num(text):
     if negative:
         out += OPS['chs']
     if exponent:
-        out += [P1, '7']
+        # EEX, the digits, CHS for a negative exponent, and EEX again.
+        out += [P1, '7'] + list(exponent.lstrip('-'))
         if exponent.startswith('-'):
-            out += OPS['chs']   # CHS during exponent entry negates the exponent
-            exponent = exponent[1:]
-        out += list(exponent)
+            out += [P1, '8']
+        out += [P1, '7']
     return out
 
 
