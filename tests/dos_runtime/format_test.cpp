@@ -32,7 +32,8 @@ TEST(Format, IntegersWithFlagsWidthAndPrecision)
 {
     const int ints[] = {0, 1, -1, 7, 42, -42, 12345, INT32_MAX, INT32_MIN};
     const char* formats[] = {"%d", "%4d", "%-4d|", "% d", "%+d", "%05d", "%-05d|", "%.3d", "%8.3d",
-                             "%.0d", "%i", "%u", "%x", "%X", "%#x", "%08x", "%c|"};
+                             "%.0d", "%i", "%u", "%+u", "% u", "%x", "%X", "%#x", "%#08x", "%#X", "%+x",
+                             "%08x", "%c|"};
     for (const char* f : formats) {
         for (int v : ints) {
             if (std::strcmp(f, "%c|") == 0 && (v < 32 || v > 126))

@@ -75,7 +75,10 @@ const char* signPrefix(bool negative, const Spec& spec)
 
 // ---- integers -------------------------------------------------------------
 
-void putInteger(Output& o, const Spec& spec, uint64_t magnitude, bool negative, unsigned base, bool upper)
+// Signed conversions (%d) take a sign or the '+' and ' ' flags; unsigned
+// ones (%u, %x) take the '#' prefix instead.
+void putInteger(Output& o, const Spec& spec, uint64_t magnitude, bool negative, bool isSigned, unsigned base,
+                bool upper)
 {
     const char* digitChars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24];
@@ -91,9 +94,11 @@ void putInteger(Output& o, const Spec& spec, uint64_t magnitude, bool negative, 
     for (int i = 0; i < count; ++i)
         body[i] = digits[count - 1 - i];
     const int zeros = spec.precision > count ? spec.precision - count : 0;
-    const char* prefix = base == 16 ? (spec.alternate && count > 0 && !(count == 1 && body[0] == '0')
-                                           ? (upper ? "0X" : "0x") : "")
-                                    : signPrefix(negative, spec);
+    const char* prefix = "";
+    if (isSigned)
+        prefix = signPrefix(negative, spec);
+    else if (base == 16 && spec.alternate && !(count == 0 || (count == 1 && body[0] == '0')))
+        prefix = upper ? "0X" : "0x";
     putField(o, spec, prefix, zeros, body, count, spec.precision < 0);
 }
 
@@ -425,7 +430,7 @@ int formatTo(char* out, size_t size, const char* format, va_list args)
             case Length::Char: v = static_cast<signed char>(va_arg(ap, int)); break;
             default: v = va_arg(ap, int); break;
             }
-            putInteger(o, spec, v < 0 ? 0 - uint64_t(v) : uint64_t(v), v < 0, 10, false);
+            putInteger(o, spec, v < 0 ? 0 - uint64_t(v) : uint64_t(v), v < 0, true, 10, false);
             break;
         }
         case 'u':
@@ -440,7 +445,7 @@ int formatTo(char* out, size_t size, const char* format, va_list args)
             case Length::Char: v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
             default: v = va_arg(ap, unsigned); break;
             }
-            putInteger(o, spec, v, false, conversion == 'u' ? 10 : 16, conversion == 'X');
+            putInteger(o, spec, v, false, false, conversion == 'u' ? 10 : 16, conversion == 'X');
             break;
         }
         case 'c': {
