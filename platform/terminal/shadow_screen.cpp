@@ -1,7 +1,10 @@
-// The shadow screen over libvterm.
+// The shadow screen: libvterm's state layer drives a cell store whose
+// scrolls turn the row order instead of moving every cell.
 #include "platform/terminal/shadow_screen.h"
 
 #include <vterm.h>
+
+#include <algorithm>
 
 namespace terminal {
 namespace {
@@ -25,78 +28,224 @@ void discardOutput(const char*, size_t, void*) {}   // answers are the real term
 
 }  // namespace
 
-int ShadowScreen::setTermProp(int prop, void* value, void* user) {
-    auto* self = static_cast<ShadowScreen*>(user);
-    const VTermValue* v = static_cast<const VTermValue*>(value);
-    switch (prop) {
-        case VTERM_PROP_CURSORVISIBLE: self->cursorVisible_ = v->boolean; break;
-        case VTERM_PROP_CURSORBLINK: self->cursorBlink_ = v->boolean; break;
-        case VTERM_PROP_CURSORSHAPE: self->cursorShape_ = v->number; break;
-        case VTERM_PROP_ALTSCREEN: self->altScreen_ = v->boolean; break;
-        case VTERM_PROP_MOUSE: self->mouse_ = v->number; break;
-        default: break;
+struct ShadowScreen::Callbacks {
+    static ShadowScreen& self(void* user) { return *static_cast<ShadowScreen*>(user); }
+
+    static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+        self(user).putGlyph(info->chars, info->width, pos.row, pos.col);
+        return 1;
     }
-    return 1;
-}
+    static int scrollrect(VTermRect r, int downward, int rightward, void* user) {
+        self(user).scroll(r.start_row, r.end_row, r.start_col, r.end_col, downward, rightward);
+        return 1;
+    }
+    static int erase(VTermRect r, int, void* user) {
+        self(user).erase(r.start_row, r.end_row, r.start_col, r.end_col);
+        return 1;
+    }
+    static int initpen(void* user) {
+        self(user).penNow_ = Rendition{};
+        return 1;
+    }
+    static int setpenattr(VTermAttr attr, VTermValue* v, void* user) {
+        Rendition& pen = self(user).penNow_;
+        switch (attr) {
+            case VTERM_ATTR_BOLD: pen.bold = v->boolean; break;
+            case VTERM_ATTR_UNDERLINE: pen.underline = uint8_t(v->number); break;
+            case VTERM_ATTR_ITALIC: pen.italic = v->boolean; break;
+            case VTERM_ATTR_BLINK: pen.blink = v->boolean; break;
+            case VTERM_ATTR_REVERSE: pen.reverse = v->boolean; break;
+            case VTERM_ATTR_STRIKE: pen.strike = v->boolean; break;
+            case VTERM_ATTR_FONT: pen.font = uint8_t(v->number); break;
+            case VTERM_ATTR_FOREGROUND:
+                pen.foreground = colourOf(v->color, VTERM_COLOR_IS_DEFAULT_FG(&v->color));
+                break;
+            case VTERM_ATTR_BACKGROUND:
+                pen.background = colourOf(v->color, VTERM_COLOR_IS_DEFAULT_BG(&v->color));
+                break;
+            default: break;
+        }
+        return 1;
+    }
+    static int settermprop(VTermProp prop, VTermValue* v, void* user) {
+        self(user).setTermProp(int(prop), v);
+        return 1;
+    }
+    static int resize(int rows, int columns, VTermPos* delta, void* user) {
+        int shift = 0;
+        self(user).resizeBuffers(rows, columns, &shift);
+        delta->row -= shift;
+        return 1;
+    }
+};
 
 ShadowScreen::ShadowScreen(int rows, int columns) : rows_(rows), columns_(columns) {
     vterm_ = vterm_new(rows, columns);
     vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, discardOutput, nullptr);
-    screen_ = vterm_obtain_screen(vterm_);
     state_ = vterm_obtain_state(vterm_);
-    static const VTermScreenCallbacks callbacks = [] {
-        VTermScreenCallbacks c{};
-        c.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
-            return ShadowScreen::setTermProp(int(prop), val, user);
-        };
+    allocate(buffers_[0], rows, columns);
+    allocate(buffers_[1], rows, columns);
+    static const VTermStateCallbacks callbacks = [] {
+        VTermStateCallbacks c{};
+        c.putglyph = Callbacks::putglyph;
+        c.scrollrect = Callbacks::scrollrect;
+        c.erase = Callbacks::erase;
+        c.initpen = Callbacks::initpen;
+        c.setpenattr = Callbacks::setpenattr;
+        c.settermprop = Callbacks::settermprop;
+        c.resize = Callbacks::resize;
         return c;
     }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
+    vterm_state_set_callbacks(state_, &callbacks, this);
+    vterm_state_reset(state_, 1);
     // A reset announces the defaults; none of them was set by the program.
     cursorShape_ = 0;
 }
 
 ShadowScreen::~ShadowScreen() { vterm_free(vterm_); }
 
+void ShadowScreen::allocate(Buffer& b, int rows, int columns) {
+    b.cells.assign(size_t(rows) * columns, Cell{});
+    b.rowOf.resize(size_t(rows));
+    for (int r = 0; r < rows; ++r) b.rowOf[r] = r;
+}
+
 void ShadowScreen::feed(const uint8_t* data, size_t count) {
     vterm_input_write(vterm_, reinterpret_cast<const char*>(data), count);
 }
 
-void ShadowScreen::resize(int rows, int columns) {
+void ShadowScreen::resize(int rows, int columns) { vterm_set_size(vterm_, rows, columns); }
+
+void ShadowScreen::resizeBuffers(int rows, int columns, int* cursorShift) {
+    // Rows that no longer fit go off the top when the cursor would fall off
+    // the bottom, as terminals do; the rest keeps its place.
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    const int shift = std::max(0, pos.row - (rows - 1));
+    *cursorShift = shift;
+    for (Buffer& b : buffers_) {
+        Buffer old = b;
+        allocate(b, rows, columns);
+        const int shiftHere = &b == &buffers_[active_] ? shift : 0;
+        for (int r = 0; r < rows; ++r) {
+            const int from = r + shiftHere;
+            if (from >= rows_) break;
+            for (int c = 0; c < std::min(columns, columns_); ++c)
+                b.cells[size_t(r) * columns + c] = old.cells[size_t(old.rowOf[from]) * columns_ + c];
+        }
+    }
     rows_ = rows;
     columns_ = columns;
-    vterm_set_size(vterm_, rows, columns);
+}
+
+void ShadowScreen::putGlyph(const uint32_t* chars, int width, int row, int column) {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
+    Cell* line = &at(row, 0);
+    Cell& cell = line[column];
+    if (cell.width != 1 || width != 1) {
+        // A character over half of a wide one leaves its other half blank.
+        if (cell.width == 2 && width == 1 && column + 1 < columns_) {
+            const Rendition r = line[column + 1].rendition;
+            line[column + 1] = Cell{};
+            line[column + 1].rendition = r;
+        }
+        if (cell.width == 0 && column > 0) {
+            const Rendition r = line[column - 1].rendition;
+            line[column - 1] = Cell{};
+            line[column - 1].rendition = r;
+        }
+        if (width == 2 && column + 1 < columns_) {
+            Cell& right = line[column + 1];
+            if (right.width == 2 && column + 2 < columns_) line[column + 2] = Cell{};
+            right = Cell{};
+            right.width = 0;
+            right.rendition = penNow_;
+        }
+    }
+    Cell fresh;
+    fresh.chars[0] = chars[0];
+    for (int i = 1; i < 6 && chars[i - 1] != 0; ++i) fresh.chars[i] = chars[i];
+    fresh.width = uint8_t(width == 2 ? 2 : 1);
+    fresh.rendition = penNow_;
+    cell = fresh;
+}
+
+void ShadowScreen::erase(int startRow, int endRow, int startColumn, int endColumn) {
+    Cell blank;
+    blank.rendition = penNow_;
+    endRow = std::min(endRow, rows_);
+    endColumn = std::min(endColumn, columns_);
+    startColumn = std::max(startColumn, 0);
+    if (endColumn <= startColumn) return;
+    for (int r = std::max(startRow, 0); r < endRow; ++r)
+        std::fill_n(&at(r, startColumn), endColumn - startColumn, blank);
+}
+
+void ShadowScreen::scroll(int startRow, int endRow, int startColumn, int endColumn, int downward, int rightward) {
+    endRow = std::min(endRow, rows_);
+    endColumn = std::min(endColumn, columns_);
+    const int height = endRow - startRow, width = endColumn - startColumn;
+    if (height <= 0 || width <= 0) return;
+    if (std::abs(downward) >= height || std::abs(rightward) >= width) {
+        erase(startRow, endRow, startColumn, endColumn);
+        return;
+    }
+    if (rightward == 0 && startColumn == 0 && endColumn == columns_) {
+        // Whole rows: turn the order and blank the rows that came in.
+        std::vector<int>& rows = buffer().rowOf;
+        if (downward > 0) {
+            std::rotate(rows.begin() + startRow, rows.begin() + startRow + downward, rows.begin() + endRow);
+            erase(endRow - downward, endRow, 0, columns_);
+        } else if (downward < 0) {
+            std::rotate(rows.begin() + startRow, rows.begin() + endRow + downward, rows.begin() + endRow);
+            erase(startRow, startRow - downward, 0, columns_);
+        }
+        return;
+    }
+    // Part of the rows: move cells, in the order that never overwrites a
+    // cell before it is moved.
+    const int rowStep = downward >= 0 ? 1 : -1, colStep = rightward >= 0 ? 1 : -1;
+    const int firstRow = downward >= 0 ? startRow : endRow - 1;
+    const int firstCol = rightward >= 0 ? startColumn : endColumn - 1;
+    for (int i = 0; i < height - std::abs(downward); ++i) {
+        const int r = firstRow + i * rowStep;
+        for (int j = 0; j < width - std::abs(rightward); ++j) {
+            const int c = firstCol + j * colStep;
+            at(r, c) = at(r + downward, c + rightward);
+        }
+    }
+    if (downward > 0) erase(endRow - downward, endRow, startColumn, endColumn);
+    if (downward < 0) erase(startRow, startRow - downward, startColumn, endColumn);
+    if (rightward > 0) erase(startRow, endRow, endColumn - rightward, endColumn);
+    if (rightward < 0) erase(startRow, endRow, startColumn, startColumn - rightward);
+}
+
+void ShadowScreen::setTermProp(int prop, const void* value) {
+    const VTermValue* v = static_cast<const VTermValue*>(value);
+    switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE: cursorVisible_ = v->boolean; break;
+        case VTERM_PROP_CURSORBLINK: cursorBlink_ = v->boolean; break;
+        case VTERM_PROP_CURSORSHAPE: cursorShape_ = v->number; break;
+        case VTERM_PROP_MOUSE: mouse_ = v->number; break;
+        case VTERM_PROP_ALTSCREEN: {
+            const int wanted = v->boolean ? 1 : 0;
+            if (wanted == active_) break;
+            active_ = wanted;
+            altScreen_ = v->boolean;
+            if (wanted == 1) {   // the alternate screen starts blank
+                Buffer& alt = buffers_[1];
+                std::fill(alt.cells.begin(), alt.cells.end(), Cell{});
+            }
+            break;
+        }
+        default: break;
+    }
 }
 
 Cell ShadowScreen::cell(int row, int column) const {
-    VTermScreenCell c;
-    Cell out;
-    if (!vterm_screen_get_cell(screen_, VTermPos{row, column}, &c)) return out;
-    if (c.chars[0] == uint32_t(-1)) {
-        // The right half of a wide character: libvterm keeps a stale pen
-        // there, so it takes its left half's.
-        out = column > 0 ? cell(row, column - 1) : Cell{};
-        for (char32_t& ch : out.chars) ch = 0;
-        out.width = 0;
-        return out;
-    } else {
-        for (int i = 0; i < 6 && c.chars[i] != 0; ++i) out.chars[i] = c.chars[i];
-        out.width = c.width == 2 ? 2 : 1;
-    }
-    Rendition& r = out.rendition;
-    r.bold = c.attrs.bold;
-    r.underline = c.attrs.underline;
-    r.italic = c.attrs.italic;
-    r.blink = c.attrs.blink;
-    r.reverse = c.attrs.reverse;
-    r.strike = c.attrs.strike;
-    r.font = c.attrs.font;
-    r.foreground = colourOf(c.fg, VTERM_COLOR_IS_DEFAULT_FG(&c.fg));
-    r.background = colourOf(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg));
-    return out;
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return Cell{};
+    return at(row, column);
 }
 
 ShadowCursor ShadowScreen::cursor() const {
@@ -115,36 +264,14 @@ ShadowCursor ShadowScreen::cursor() const {
     return out;
 }
 
-Rendition ShadowScreen::pen() const {
-    VTermValue v;
-    Rendition r;
-    vterm_state_get_penattr(state_, VTERM_ATTR_BOLD, &v);
-    r.bold = v.boolean;
-    vterm_state_get_penattr(state_, VTERM_ATTR_UNDERLINE, &v);
-    r.underline = uint8_t(v.number);
-    vterm_state_get_penattr(state_, VTERM_ATTR_ITALIC, &v);
-    r.italic = v.boolean;
-    vterm_state_get_penattr(state_, VTERM_ATTR_BLINK, &v);
-    r.blink = v.boolean;
-    vterm_state_get_penattr(state_, VTERM_ATTR_REVERSE, &v);
-    r.reverse = v.boolean;
-    vterm_state_get_penattr(state_, VTERM_ATTR_STRIKE, &v);
-    r.strike = v.boolean;
-    vterm_state_get_penattr(state_, VTERM_ATTR_FONT, &v);
-    r.font = uint8_t(v.number);
-    vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &v);
-    r.foreground = colourOf(v.color, VTERM_COLOR_IS_DEFAULT_FG(&v.color));
-    vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &v);
-    r.background = colourOf(v.color, VTERM_COLOR_IS_DEFAULT_BG(&v.color));
-    return r;
-}
+Rendition ShadowScreen::pen() const { return penNow_; }
 
 std::string ShadowScreen::text() const {
     std::string out;
     for (int row = 0; row < rows_; ++row) {
         std::string line;
         for (int col = 0; col < columns_; ++col) {
-            const Cell c = cell(row, col);
+            const Cell& c = at(row, col);
             if (c.width == 0) continue;
             if (c.chars[0] == 0) {
                 line += ' ';

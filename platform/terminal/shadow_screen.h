@@ -1,10 +1,13 @@
-// The shadow screen: libvterm fed the same bytes as the terminal, so every
-// cell, colour, the pen and the cursor can be put back after the calculator.
+// The shadow screen: libvterm's parser and terminal state fed the same bytes
+// as the terminal, over a cell store of our own (scrolling turns rows, it
+// moves no cells), so every cell, colour, the pen and the cursor can be put
+// back after the calculator.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -71,14 +74,35 @@ public:
     // Row and column of the text, one line per row, trailing blanks cut.
     std::string text() const;
 
+    // libvterm's state calls these.
+    struct Callbacks;
+
 private:
-    static int setTermProp(int prop, void* value, void* user);
+    // The cells of one buffer (normal or alternate screen); rows are reached
+    // through `rowOf` so that a scroll only turns the row order.
+    struct Buffer {
+        std::vector<Cell> cells;
+        std::vector<int> rowOf;
+    };
+    Cell& at(int row, int column) { return buffer().cells[size_t(buffer().rowOf[row]) * columns_ + column]; }
+    const Cell& at(int row, int column) const {
+        return buffers_[active_].cells[size_t(buffers_[active_].rowOf[row]) * columns_ + column];
+    }
+    Buffer& buffer() { return buffers_[active_]; }
+    void allocate(Buffer& b, int rows, int columns);
+    void erase(int startRow, int endRow, int startColumn, int endColumn);
+    void scroll(int startRow, int endRow, int startColumn, int endColumn, int downward, int rightward);
+    void putGlyph(const uint32_t* chars, int width, int row, int column);
+    void resizeBuffers(int rows, int columns, int* cursorShift);
+    void setTermProp(int prop, const void* value);
 
     VTerm* vterm_;
-    VTermScreen* screen_;
     VTermState* state_;
     int rows_;
     int columns_;
+    Buffer buffers_[2];
+    int active_ = 0;
+    Rendition penNow_;
     bool cursorVisible_ = true;
     bool cursorBlink_ = true;
     int cursorShape_ = 0;     // libvterm's 1 block, 2 underline, 3 bar; 0 unset
