@@ -12,7 +12,7 @@ namespace dosmath {
 namespace {
 
 // atan v for 0 <= v <= 1.
-[[gnu::noinline]] DD atanUnit(DD v) {
+[[gnu::noinline]] DD atanUnit(const DD& v) {
   double c;
   int j = nearestInt(v.hi * 8, c);
   c *= 0.125;
@@ -27,7 +27,7 @@ namespace {
 }
 
 // The angle of the point (x, y), x >= 0, y >= 0, not both 0, in [0, pi/2].
-[[gnu::noinline]] DD angleOf(DD y, DD x) {
+[[gnu::noinline]] DD angleOf(const DD& y, const DD& x) {
   if (y.hi <= x.hi) return atanUnit(ddDiv(y, x));
   return ddAdd(kHalfPi, ddNeg(atanUnit(ddDiv(x, y))));
 }
@@ -35,7 +35,7 @@ namespace {
 // sqrt(1 - a^2) for 0 <= a <= 1, as a double-double.
 [[gnu::noinline]] DD cathetus(double a) {
   DD d;
-  if (a >= 0.5) {
+  if (magnitudeBits(a) >= 0x3fe0000000000000ull) {  // a >= 1/2
     d = ddMulD(twoSum(1.0, a), 1.0 - a);  // 1 - a is exact here
   } else {
     d = ddAddD(ddNeg(twoProd(a, a)), 1.0);
@@ -43,7 +43,8 @@ namespace {
   return ddSqrt(d);
 }
 
-bool isTiny(double x) { return (bitsOf(x) & ~kSignBit) < 0x3e40000000000000ull; }  // |x| < 2^-27
+bool isTiny(double x) { return magnitudeBits(x) < 0x3e40000000000000ull; }  // |x| < 2^-27
+bool beyondOne(double x) { return magnitudeBits(x) > 0x3ff0000000000000ull; }  // |x| > 1 or NaN
 
 }  // namespace
 
@@ -52,28 +53,30 @@ double atan(double x) {
   double a = fabs(x);
   if (isTiny(x)) return x;
   double r;
-  if (a > 0x1p60) {
+  if (magnitudeBits(a) > 0x43b0000000000000ull) {  // a > 2^60
     // pi/2 - 1/a, and 1/a is below half an ulp of pi/2 beyond 2^60
     r = kHalfPi.hi + (kHalfPi.lo - 1.0 / a);
   } else {
-    r = a <= 1.0 ? atanUnit(DD{a, 0}).hi : angleOf(DD{a, 0}, DD{1.0, 0}).hi;
+    r = beyondOne(a) ? angleOf(DD{a, 0}, DD{1.0, 0}).hi : atanUnit(DD{a, 0}).hi;
   }
-  return x < 0 ? -r : r;
+  return signBit(x) ? -r : r;
 }
 
 double asin(double x) {
-  double a = fabs(x);
-  if (!(a <= 1.0)) return (x - x) / (x - x);  // NaN, also for NaN
+  if (isNaN(x)) return x;
+  if (beyondOne(x)) return quietNaN();
   if (isTiny(x)) return x;
+  double a = fabs(x);
   double r = angleOf(DD{a, 0}, cathetus(a)).hi;
-  return x < 0 ? -r : r;
+  return signBit(x) ? -r : r;
 }
 
 double acos(double x) {
+  if (isNaN(x)) return x;
+  if (beyondOne(x)) return quietNaN();
   double a = fabs(x);
-  if (!(a <= 1.0)) return (x - x) / (x - x);
   DD r = angleOf(cathetus(a), DD{a, 0});
-  if (x < 0) r = ddAdd(kPi, ddNeg(r));
+  if (signBit(x)) r = ddAdd(kPi, ddNeg(r));
   return r.hi;
 }
 

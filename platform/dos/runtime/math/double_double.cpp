@@ -32,27 +32,27 @@ namespace dosmath {
   return DD{p, err};
 }
 
-DD ddAdd(DD a, DD b) {
+DD ddAdd(const DD& a, const DD& b) {
   DD s = twoSum(a.hi, b.hi);
   return fastTwoSum(s.hi, s.lo + (a.lo + b.lo));
 }
 
-DD ddAddD(DD a, double b) {
+DD ddAddD(const DD& a, double b) {
   DD s = twoSum(a.hi, b);
   return fastTwoSum(s.hi, s.lo + a.lo);
 }
 
-DD ddMul(DD a, DD b) {
+DD ddMul(const DD& a, const DD& b) {
   DD p = twoProd(a.hi, b.hi);
   return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
-DD ddMulD(DD a, double b) {
+DD ddMulD(const DD& a, double b) {
   DD p = twoProd(a.hi, b);
   return fastTwoSum(p.hi, p.lo + a.lo * b);
 }
 
-DD ddDiv(DD a, DD b) {
+DD ddDiv(const DD& a, const DD& b) {
   double q = a.hi / b.hi;
   DD qb = ddMulD(b, q);
   // a.hi - qb.hi is exact: the two are within a few ulps of each other.
@@ -60,7 +60,7 @@ DD ddDiv(DD a, DD b) {
   return fastTwoSum(q, rest / b.hi);
 }
 
-DD ddSqrt(DD a) {
+DD ddSqrt(const DD& a) {
   if (a.hi <= 0) return DD{0, 0};
   double s = sqrt(a.hi);
   DD ss = twoProd(s, s);

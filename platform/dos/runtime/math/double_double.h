@@ -21,12 +21,14 @@ DD fastTwoSum(double a, double b);
 DD twoProd(double a, double b);
 
 // The following keep about 104 bits; ddAdd assumes no massive cancellation.
-DD ddAdd(DD a, DD b);
-DD ddAddD(DD a, double b);
-DD ddMul(DD a, DD b);
-DD ddMulD(DD a, double b);
-DD ddDiv(DD a, DD b);     // b.hi != 0
-DD ddSqrt(DD a);          // a >= 0
-inline DD ddNeg(DD a) { return DD{-a.hi, -a.lo}; }
+// Operands go by reference: in the software-float build every double
+// pushed costs code at each call.
+DD ddAdd(const DD& a, const DD& b);
+DD ddAddD(const DD& a, double b);
+DD ddMul(const DD& a, const DD& b);
+DD ddMulD(const DD& a, double b);
+DD ddDiv(const DD& a, const DD& b);  // b.hi != 0
+DD ddSqrt(const DD& a);             // a >= 0
+inline DD ddNeg(const DD& a) { return DD{-a.hi, -a.lo}; }
 
 }  // namespace dosmath

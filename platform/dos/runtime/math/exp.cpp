@@ -9,8 +9,9 @@ namespace dosmath {
 
 double expOf(double hi, double lo) {
   if (isNaN(hi)) return hi;
-  if (hi > 709.8) return __builtin_inf();
-  if (hi < -746.0) return 0.0;
+  uint64_t magnitude = magnitudeBits(hi);
+  if (!signBit(hi) && magnitude >= 0x4086300000000000ull) return infinity();  // hi >= 710
+  if (signBit(hi) && magnitude >= 0x4087500000000000ull) return 0.0;          // hi <= -746
   double kd;
   int32_t k = nearestInt(hi * kSixteenByLn2, kd);
   // k * kLn2By16Hi is exact (|k| < 2^15) and so is the subtraction.

@@ -15,9 +15,9 @@ constexpr uint64_t kSqrt2Mantissa = 0x6a09e667f3bcdull;
 // +inf; 0 when x is a finite positive number.
 bool logSpecial(double x, double& result) {
   if (isNaN(x)) { result = x; return true; }
-  if (x == 0) { result = -1.0 / (x * x); return true; }
-  if (x < 0) { result = (x - x) / (x - x); return true; }
-  if (exponentField(x) == 0x7ff) { result = x; return true; }
+  if (isZero(x)) { result = -infinity(); return true; }
+  if (signBit(x)) { result = quietNaN(); return true; }
+  if (isInfinite(x)) { result = x; return true; }
   return false;
 }
 

@@ -16,7 +16,17 @@ inline double fromBits(uint64_t b) { return __builtin_bit_cast(double, b); }
 // The biased exponent field, 0..2047.
 inline int exponentField(double x) { return int(bitsOf(x) >> 52) & 0x7ff; }
 
-inline bool isNaN(double x) { return (bitsOf(x) & ~kSignBit) > kExponentMask; }
+inline uint64_t magnitudeBits(double x) { return bitsOf(x) & ~kSignBit; }
+inline bool isNaN(double x) { return magnitudeBits(x) > kExponentMask; }
+inline bool isInfinite(double x) { return magnitudeBits(x) == kExponentMask; }
+inline bool isZero(double x) { return magnitudeBits(x) == 0; }
+// The sign bit: true for -0 and negative NaNs too.
+inline bool signBit(double x) { return (bitsOf(x) & kSignBit) != 0; }
+
+// Comparisons and constants on bit patterns: in the software-float build a
+// double comparison or operation is a call.
+inline double quietNaN() { return fromBits(0x7ff8000000000000ull); }
+inline double infinity() { return fromBits(kExponentMask); }
 
 // Nearest integer to x (|x| < 2^31), ties to even, by the 1.5 * 2^52 shift:
 // returns it as an int and stores it as a double in asDouble.

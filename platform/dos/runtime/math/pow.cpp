@@ -8,14 +8,10 @@ namespace dosmath {
 
 namespace {
 
-const double kInfinity = __builtin_inf();
-
-bool isInfinite(double x) { return (bitsOf(x) & ~kSignBit) == kExponentMask; }
-
 // 0: not a whole number, 1: odd whole number, 2: even whole number.
 int wholeKind(double e) {
   if (isInfinite(e) || floor(e) != e) return 0;
-  if (fabs(e) >= 0x1p53) return 2;
+  if (magnitudeBits(e) >= 0x4340000000000000ull) return 2;  // |e| >= 2^53
   double half = e * 0.5;
   return floor(half) == half ? 2 : 1;
 }
@@ -25,15 +21,17 @@ int wholeKind(double e) {
 bool powSpecial(double b, double e, int kind, double& result) {
   double a = fabs(b);
   bool odd = kind == 1;
+  uint64_t magnitude = magnitudeBits(a);
+  const uint64_t one = 0x3ff0000000000000ull;
   if (isInfinite(e)) {
-    if (a == 1.0) result = 1.0;
-    else result = (a < 1.0) == (e < 0) ? kInfinity : 0.0;
+    if (magnitude == one) result = 1.0;
+    else result = (magnitude < one) == signBit(e) ? infinity() : 0.0;
     return true;
   }
-  if (a == 0.0 || isInfinite(a)) {
-    bool large = (a == 0.0) == (e < 0);  // 0^negative and inf^positive
-    result = large ? kInfinity : 0.0;
-    if (b < 0 || (bitsOf(b) & kSignBit)) result = odd ? -result : result;
+  if (isZero(a) || isInfinite(a)) {
+    bool large = isZero(a) == signBit(e);  // 0^negative and inf^positive
+    result = large ? infinity() : 0.0;
+    if (signBit(b) && odd) result = -result;
     return true;
   }
   return false;
@@ -42,26 +40,23 @@ bool powSpecial(double b, double e, int kind, double& result) {
 }  // namespace
 
 double pow(double b, double e) {
-  if (e == 0) return 1.0;
-  if (b == 1.0) return 1.0;
+  if (isZero(e) || bitsOf(b) == 0x3ff0000000000000ull) return 1.0;  // x^0, 1^y
   if (isNaN(b) || isNaN(e)) return b + e;
   int kind = wholeKind(e);
   double special;
   if (powSpecial(b, e, kind, special)) return special;
-  if (b < 0 && kind == 0) return (e - e) / (e - e);  // NaN
+  if (signBit(b) && kind == 0) return quietNaN();
   DD lnB = logOf(fabs(b));
   double estimate = e * lnB.hi;
   double r;
-  if (estimate > 710.0) {
-    r = kInfinity;
-  } else if (estimate < -746.0) {
-    r = 0.0;
+  if (magnitudeBits(estimate) >= 0x4087500000000000ull) {  // |estimate| >= 746
+    r = signBit(estimate) ? 0.0 : infinity();
   } else {
     DD y = twoProd(e, lnB.hi);
     y = fastTwoSum(y.hi, y.lo + e * lnB.lo);
     r = expOf(y.hi, y.lo);
   }
-  return b < 0 && kind == 1 ? -r : r;
+  return signBit(b) && kind == 1 ? -r : r;
 }
 
 }  // namespace dosmath

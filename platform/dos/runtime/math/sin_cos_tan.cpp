@@ -12,7 +12,7 @@ namespace {
 
 // sin r = r + r^3 * (-1/6 + z * S(z)), z = r^2; the series is cut after
 // r^17, whose successor is below 2^-63 of the result at pi/4.
-[[gnu::noinline]] DD sinKernel(DD r) {
+[[gnu::noinline]] DD sinKernel(const DD& r) {
   DD z = ddMul(r, r);
   double tail = z.hi * horner(z.hi, kSinCoefficients, 7);
   DD p = ddAddD(kMinusSixth, tail);
@@ -20,53 +20,39 @@ namespace {
 }
 
 // cos r = 1 - z/2 + z^2 * C(z), cut after r^18.
-[[gnu::noinline]] DD cosKernel(DD r) {
+[[gnu::noinline]] DD cosKernel(const DD& r) {
   DD z = ddMul(r, r);
   double tail = z.hi * z.hi * horner(z.hi, kCosCoefficients, 8);
-  DD halfZ = DD{0.5 * z.hi, 0.5 * z.lo};
-  DD c = ddAddD(ddNeg(halfZ), 1.0);
-  return ddAddD(c, tail);
+  DD halfZ = DD{-0.5 * z.hi, -0.5 * z.lo};
+  return ddAddD(ddAddD(halfZ, 1.0), tail);
 }
 
-bool isTiny(double x) { return (bitsOf(x) & ~kSignBit) < 0x3e40000000000000ull; }  // |x| < 2^-27
-bool isInfOrNaN(double x) { return exponentField(x) == 0x7ff; }
-double notANumber(double x) { return x - x; }  // NaN from inf, NaN stays NaN
+enum Trig { kSine, kCosine, kTangent };
+
+// sin x = (-1)^(n/2) * (n even ? sin r : cos r) for x = n pi/2 + r, and
+// cos x = sin(x + pi/2): the quadrant moved by one.
+double trig(double x, Trig which) {
+  if (exponentField(x) == 0x7ff) return x - x;  // NaN from inf, NaN stays NaN
+  if ((bitsOf(x) & ~kSignBit) < 0x3e40000000000000ull) {  // |x| < 2^-27
+    return which == kCosine ? 1.0 : x;
+  }
+  DD r;
+  int quadrant = reduceByHalfPi(x, r);
+  if (which == kTangent) {
+    DD s = sinKernel(r);
+    DD c = cosKernel(r);
+    if (quadrant & 1) return -ddDiv(c, s).hi;
+    return ddDiv(s, c).hi;
+  }
+  if (which == kCosine) ++quadrant;
+  double v = (quadrant & 1) ? cosKernel(r).hi : sinKernel(r).hi;
+  return (quadrant & 2) ? -v : v;
+}
 
 }  // namespace
 
-double sin(double x) {
-  if (isInfOrNaN(x)) return notANumber(x);
-  if (isTiny(x)) return x;
-  DD r;
-  switch (reduceByHalfPi(x, r)) {
-    case 0: return sinKernel(r).hi;
-    case 1: return cosKernel(r).hi;
-    case 2: return -sinKernel(r).hi;
-    default: return -cosKernel(r).hi;
-  }
-}
-
-double cos(double x) {
-  if (isInfOrNaN(x)) return notANumber(x);
-  if (isTiny(x)) return 1.0;
-  DD r;
-  switch (reduceByHalfPi(x, r)) {
-    case 0: return cosKernel(r).hi;
-    case 1: return -sinKernel(r).hi;
-    case 2: return -cosKernel(r).hi;
-    default: return sinKernel(r).hi;
-  }
-}
-
-double tan(double x) {
-  if (isInfOrNaN(x)) return notANumber(x);
-  if (isTiny(x)) return x;
-  DD r;
-  int quadrant = reduceByHalfPi(x, r);
-  DD s = sinKernel(r);
-  DD c = cosKernel(r);
-  if (quadrant & 1) return -ddDiv(c, s).hi;
-  return ddDiv(s, c).hi;
-}
+double sin(double x) { return trig(x, kSine); }
+double cos(double x) { return trig(x, kCosine); }
+double tan(double x) { return trig(x, kTangent); }
 
 }  // namespace dosmath

@@ -24,9 +24,8 @@ double floor(double x) {
 
 double sqrt(double x) {
   uint64_t b = bitsOf(x);
-  if (isNaN(x)) return x;
-  if (x == 0) return x;  // keeps the sign of a zero
-  if (x < 0) return (x - x) / (x - x);  // NaN
+  if (isNaN(x) || isZero(x)) return x;  // keeps the sign of a zero
+  if (signBit(x)) return quietNaN();
   int field = int(b >> 52);
   if (field == 0x7ff) return x;  // +inf
   uint64_t m = b & kMantissaMask;
