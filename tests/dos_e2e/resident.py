@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Both DOS programs installed in headless DOSBox, read back from DOS memory.
+
+Loads NUMLET.COM and then NUMLET87.COM (the second chains to the first),
+with their output in files, then lists the memory control block chain with
+MCBLIST.COM. Checks that each program printed exactly its two messages and
+stayed resident in a block of exactly its memory layout (code, data,
+zero-filled data, the 1-byte heap and the 4096-byte stack, as the link map
+gives it); prints the resident sizes.
+
+usage: resident.py --programs DIR... [--report]
+  --report  print the size table only (the bench/ figures), checks still run
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MESSAGES = re.compile(rb'Numlet Version 1\.0 [^\r\n]+\r\n\r\n'
+                      rb'Numlet is loaded\. Press Num Lock to activate\.\r\n\r\n\Z')
+REFERENCE = {'NUMLET': 48 * 1024, 'NUMLET87': 39 * 1024}
+
+
+def find(dirs, name):
+    for d in dirs:
+        if os.path.exists(os.path.join(d, name)):
+            return os.path.join(d, name)
+    raise SystemExit(f'resident.py: {name} is in none of {dirs}')
+
+
+def run_dos(drive, commands, timeout=120):
+    """Runs DOS commands in DOSBox without a display; files stay in drive."""
+    home = os.path.join(drive, '.home')
+    os.makedirs(home, exist_ok=True)
+    conf = os.path.join(drive, '.dosbox.conf')
+    with open(conf, 'w') as f:
+        f.write('[sdl]\noutput=surface\n[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n'
+                '[dos]\nems=false\numb=false\n[autoexec]\n')
+        f.write(f'mount c "{drive}"\nc:\n')
+        for c in commands:
+            f.write(c + '\n')
+        f.write('exit\n')
+    env = dict(os.environ, SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy', HOME=home)
+    with open(os.path.join(drive, '.dosbox.log'), 'w') as log:
+        subprocess.run(['dosbox', '-conf', conf, '-exit'], env=env, stdin=subprocess.DEVNULL,
+                       stdout=log, stderr=subprocess.STDOUT, timeout=timeout,
+                       start_new_session=True)
+
+
+def layout_paragraphs(map_path):
+    """Paragraphs from the PSP to the top of the stack, from the link map."""
+    with open(map_path) as f:
+        for line in f:
+            m = re.match(r'\s+0x([0-9a-f]+)\s+__stack_top\s*=', line)
+            if m:
+                return (int(m.group(1), 16) + 15) // 16
+    raise SystemExit('resident.py: no __stack_top in ' + map_path)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--programs', action='append', required=True)
+    ap.add_argument('--report', action='store_true')
+    args = ap.parse_args()
+    drive = tempfile.mkdtemp(prefix='numlet-resident-')
+    try:
+        for name in ('NUMLET.COM', 'NUMLET87.COM', 'MCBLIST.COM'):
+            shutil.copy(find(args.programs, name), drive)
+        run_dos(drive, ['NUMLET > OUT1.TXT', 'NUMLET87 > OUT2.TXT', 'MCBLIST > MCB.TXT'])
+        failures = []
+        for out, name in (('OUT1.TXT', 'NUMLET'), ('OUT2.TXT', 'NUMLET87')):
+            path = os.path.join(drive, out)
+            text = open(path, 'rb').read() if os.path.exists(path) else b''
+            if not MESSAGES.match(text):
+                failures.append(f'{name} printed {text!r}')
+        blocks = []
+        mcb_path = os.path.join(drive, 'MCB.TXT')
+        for line in open(mcb_path, 'rb').read().decode('ascii', 'replace').splitlines():
+            parts = line.split(None, 3)
+            if len(parts) >= 3:
+                blocks.append((int(parts[0], 16), int(parts[1], 16), int(parts[2], 16),
+                               parts[3] if len(parts) > 3 else ''))
+        rows = []
+        for name in ('NUMLET', 'NUMLET87'):
+            mine = [b for b in blocks if b[3] == name and b[1] == b[0] + 1]
+            if len(mine) != 1:
+                failures.append(f'{name}: {len(mine)} resident program blocks in {blocks}')
+                continue
+            segment, psp, paragraphs, _ = mine[0]
+            environment = sum(b[2] for b in blocks if b[1] == psp and b[0] != segment)
+            want = layout_paragraphs(find(args.programs, name + '.COM') + '.map')
+            if paragraphs != want:
+                failures.append(f'{name}: block of {paragraphs} paragraphs, layout {want}')
+            rows.append((name, paragraphs, environment))
+        print(f'{"program":<13}{"resident bytes":>15}{"paragraphs":>12}'
+              f'{"environment":>13}{"reference":>11}')
+        for name, paragraphs, environment in rows:
+            print(f'{name + ".COM":<13}{paragraphs * 16:>15}{paragraphs:>12}'
+                  f'{environment * 16:>13}{REFERENCE[name]:>11}')
+        for f in failures:
+            print('FAILED: ' + f, file=sys.stderr)
+        return 1 if failures else 0
+    finally:
+        shutil.rmtree(drive, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    sys.exit(main())
