@@ -11,6 +11,8 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
                      display equal to the in-memory build's
             mode1:   in 40-column mode 1 Num Lock gives the three tones and
                      leaves the screen untouched
+            x87:     a program's coprocessor registers and control word are
+                     the same after a pop-up that computed on the coprocessor
   --load    the program(s) loaded at the DOS prompt, in order (twice for a
             chained pair)
 """
@@ -75,7 +77,7 @@ class Calculator:
     def __init__(self, args, autoexec=('FONTCAL', 'KEYECHO'), sound=False):
         self.args = args
         self.drive = tempfile.mkdtemp(prefix='numlet-e2e-drive-')
-        for name in ('FONTCAL.COM', 'KEYECHO.COM', 'NUMLET.COM', 'NUMLET87.COM'):
+        for name in ('FONTCAL.COM', 'KEYECHO.COM', 'X87KEEP.COM', 'NUMLET.COM', 'NUMLET87.COM'):
             found = [d for d in args.programs if os.path.exists(os.path.join(d, name))]
             if not found:
                 raise DosboxError(name + ' is in none of ' + ', '.join(args.programs))
@@ -405,8 +407,29 @@ def scenario_mode1(calc):
         check(0.09 <= seconds <= 0.22, f'tone {hz} Hz lasted {seconds:.2f} s')
 
 
+def scenario_x87(calc):
+    s = calc.session
+    calc.num_lock_off_at_keyecho()
+    s.key('F10')
+    calc.load_programs()
+    s.type_line('X87KEEP')
+    before = s.wait_for_text('X87KEEP')
+    s.key('Num_Lock')
+    tokens = ['2', ']', '.', '3', ']', '7', 'x']   # 'x': back on page 0 (see typed)
+    calc.type_tokens(tokens)
+    calc.wait_window(calc.expected(tokens))
+    s.key('Num_Lock')
+    calc.wait_screen_as(before)
+    s.key('F10')
+    result = os.path.join(calc.drive, 'X87KEEP.TXT')
+    poll(lambda: os.path.exists(result) and os.path.getsize(result) > 0, 10, 0.2, 'X87KEEP.TXT')
+    with open(result, 'rb') as f:
+        text = f.read()
+    check(text == b'KEPT\r\n', f'the interrupted program\'s coprocessor state: {text!r}')
+
+
 SCENARIOS = {'prompt': scenario_prompt, 'program': scenario_program, 'typed': scenario_typed,
-             'mode1': scenario_mode1}
+             'mode1': scenario_mode1, 'x87': scenario_x87}
 
 
 def main():
