@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
   libvterm-dev tmux                        # terminal program and its tests
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
+  python3                                  # DOS end-to-end test harness
 )
 
 missing=()
