@@ -52,12 +52,15 @@ DD ddMulD(const DD& a, double b) {
   return fastTwoSum(p.hi, p.lo + a.lo * b);
 }
 
+// One division only (in software a division costs as much as ten
+// multiplications): q need not be the rounded quotient, the rest mends it.
 DD ddDiv(const DD& a, const DD& b) {
-  double q = a.hi / b.hi;
+  double inverse = 1.0 / b.hi;
+  double q = a.hi * inverse;
   DD qb = ddMulD(b, q);
   // a.hi - qb.hi is exact: the two are within a few ulps of each other.
   double rest = ((a.hi - qb.hi) - qb.lo) + a.lo;
-  return fastTwoSum(q, rest / b.hi);
+  return fastTwoSum(q, rest * inverse);
 }
 
 DD ddSqrt(const DD& a) {

@@ -42,9 +42,10 @@ DD logOf(double x) {
   c *= 0.03125;
   double num = m - c;  // exact
   DD den = twoSum(m, c);
-  double s = num / den.hi;
+  double inverse = 1.0 / den.hi;  // one division for s and its low part
+  double s = num * inverse;
   DD sd = twoProd(s, den.hi);
-  double sLo = (((num - sd.hi) - sd.lo) - s * den.lo) / den.hi;
+  double sLo = (((num - sd.hi) - sd.lo) - s * den.lo) * inverse;
   double z = s * s;
   double tail = (s + s) * z * horner(z, kLogCoefficients, 4);
   const DD& lc = kLogThirtySeconds[k - 23];

@@ -10,18 +10,16 @@ namespace dosmath {
 
 namespace {
 
-// sin r = r + r^3 * (-1/6 + z * S(z)), z = r^2; the series is cut after
+// sin r = r + r^3 * (-1/6 + z * S(z)), z = r^2 (given); the series is cut after
 // r^17, whose successor is below 2^-63 of the result at pi/4.
-[[gnu::noinline]] DD sinKernel(const DD& r) {
-  DD z = ddMul(r, r);
+[[gnu::noinline]] DD sinKernel(const DD& r, const DD& z) {
   double tail = z.hi * horner(z.hi, kSinCoefficients, 7);
   DD p = ddAddD(kMinusSixth, tail);
   return ddAdd(r, ddMul(ddMul(r, z), p));
 }
 
 // cos r = 1 - z/2 + z^2 * C(z), cut after r^18.
-[[gnu::noinline]] DD cosKernel(const DD& r) {
-  DD z = ddMul(r, r);
+[[gnu::noinline]] DD cosKernel(const DD& z) {
   double tail = z.hi * z.hi * horner(z.hi, kCosCoefficients, 8);
   DD halfZ = DD{-0.5 * z.hi, -0.5 * z.lo};
   return ddAddD(ddAddD(halfZ, 1.0), tail);
@@ -38,14 +36,15 @@ double trig(double x, Trig which) {
   }
   DD r;
   int quadrant = reduceByHalfPi(x, r);
+  DD z = ddMul(r, r);
   if (which == kTangent) {
-    DD s = sinKernel(r);
-    DD c = cosKernel(r);
+    DD s = sinKernel(r, z);
+    DD c = cosKernel(z);
     if (quadrant & 1) return -ddDiv(c, s).hi;
     return ddDiv(s, c).hi;
   }
   if (which == kCosine) ++quadrant;
-  double v = (quadrant & 1) ? cosKernel(r).hi : sinKernel(r).hi;
+  double v = (quadrant & 1) ? cosKernel(z).hi : sinKernel(r, z).hi;
   return (quadrant & 2) ? -v : v;
 }
 

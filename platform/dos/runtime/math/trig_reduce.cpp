@@ -87,9 +87,11 @@ int reduceByHalfPi(double x, DD& r) {
   multiplyWindow(uint32_t(m >> 32), uint32_t(m), first, p);
 
   int point = 32 * (first + kWindowWords) - e;  // fraction bits of p
-  int quadrant = int(productBits(p, point) & 3);
-  uint64_t hi = (uint64_t(productBits(p, point - 32)) << 32) | productBits(p, point - 64);
-  uint64_t lo = (uint64_t(productBits(p, point - 96)) << 32) | productBits(p, point - 128);
+  uint32_t w[5];  // w[4]: the quadrant bits; w[3] .. w[0]: 128 fraction bits
+  for (int i = 0; i < 5; ++i) w[i] = productBits(p, point - 128 + 32 * i);
+  int quadrant = int(w[4] & 3);
+  uint64_t hi = (uint64_t(w[3]) << 32) | w[2];
+  uint64_t lo = (uint64_t(w[1]) << 32) | w[0];
   bool below = (hi >> 63) != 0;  // fraction >= 1/2: round up to the next quadrant
   if (below) {
     quadrant = (quadrant + 1) & 3;
