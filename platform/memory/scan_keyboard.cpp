@@ -203,6 +203,8 @@ size_t cursor = 0;
 bool scriptSet = false;
 bool ranOut = false;
 bool polling = false;
+unsigned blockedPolls = 0;   // polls in a row with interrupts off
+bool stalled = false;
 
 std::vector<ByteRecord> records;
 size_t currentRecord = 0;
@@ -233,6 +235,16 @@ bool parseDecimalByte(const char* digits, uint8_t& value) {
     if (result > 255) return false;
     value = uint8_t(result);
     return true;
+}
+
+// A calculator that polls with interrupts off would wait for ever on a PC.
+// Here it is stopped after a while, with Num Lock off, and reported.
+void noteBlockedPoll() {
+    constexpr unsigned giveUpAfter = 1000;
+    if (++blockedPolls < giveUpAfter) return;
+    blockedPolls = 0;
+    stalled = true;
+    memory::setNumLock(false);
 }
 
 // The interrupt entry clears the interrupt flag; the return puts it back.
@@ -289,6 +301,8 @@ void reset() {
     scriptSet = false;
     ranOut = false;
     polling = false;
+    blockedPolls = 0;
+    stalled = false;
     records.clear();
     currentRecord = 0;
     portByte = 0;
@@ -367,13 +381,20 @@ unsigned previousIdleCalls() { return idleChained; }
 
 bool scriptRanOut() { return ranOut; }
 
+bool pollsStalled() { return stalled; }
+
 }  // namespace scan
 
 void memoryKeyboardPoll() {
     using namespace scan;
     // Bytes come once the calculator has taken the keys before them, and
     // only while the processor takes interrupts.
-    if (!scriptSet || polling || memory::keysQueued() != 0 || !memory::interruptsEnabled()) return;
+    if (!scriptSet || polling || memory::keysQueued() != 0) return;
+    if (!memory::interruptsEnabled()) {
+        noteBlockedPoll();
+        return;
+    }
+    blockedPolls = 0;
     polling = true;
     deliverDueItems();
     polling = false;

@@ -69,4 +69,8 @@ unsigned previousIdleCalls();
 // was switched off for it.
 bool scriptRanOut();
 
+// The calculator kept polling with interrupts disabled, so no byte could
+// arrive; after 1000 such polls in a row Num Lock was switched off to end it.
+bool pollsStalled();
+
 }  // namespace scan

@@ -33,8 +33,10 @@ protected:
         before.assign(memory::screen(), memory::screen() + memory::screenBytes());
     }
 
-    // Every byte went either to the BIOS or was consumed, never both.
+    // Every byte went either to the BIOS or was consumed, never both, and
+    // the calculator never waited for bytes with interrupts off.
     void TearDown() override {
+        EXPECT_FALSE(scan::pollsStalled());
         for (const scan::ByteRecord& record : scan::deliveries())
             EXPECT_NE(record.passed, record.consumed) << "byte " << std::hex << int(record.byte);
     }
