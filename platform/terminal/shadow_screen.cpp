@@ -183,6 +183,8 @@ void ShadowScreen::erase(int startRow, int endRow, int startColumn, int endColum
 }
 
 void ShadowScreen::scroll(int startRow, int endRow, int startColumn, int endColumn, int downward, int rightward) {
+    startRow = std::max(startRow, 0);
+    startColumn = std::max(startColumn, 0);
     endRow = std::min(endRow, rows_);
     endColumn = std::min(endColumn, columns_);
     const int height = endRow - startRow, width = endColumn - startColumn;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -81,6 +82,7 @@ public:
         return -1;
     }
 
+    pid_t pid() const { return pid_; }
     const ShadowScreen& screen() const { return screen_; }
     const std::string& output() const { return output_; }
     std::string text() const { return screen_.text(); }
@@ -231,4 +233,22 @@ TEST(KittyTerminal, PopUpAskedInsideASequenceWaitsForItsEnd) {
     EXPECT_EQ(t.screen().cell(doneRow, 0).rendition.foreground, (terminal::Colour{1, 1}));   // red, as asked
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(KittyTerminal, RandomInputAndOutputNeitherCrashNorHang) {
+    // The program ignores the signals that random control bytes raise.
+    PlayedTerminal t(true, {numlet, "/bin/sh", "-c", "trap \"\" INT QUIT TSTP; head -c 400000 /dev/urandom; sleep 30"});
+    std::mt19937 random(11);
+    const std::string pieces[] = {"\x1b[24~", "\x1b[57360u", "\x1b[106;1:2u", "\x1b[", "\x1b[<0;3;4M", "1", "+",
+                                  "\r", "\x1b[200~", "\x1b[201~", "\x1b", "j", "k", "\x1b[A"};
+    for (int i = 0; i < 150; ++i) {
+        std::string bytes;
+        for (int k = 0; k < 8; ++k)
+            bytes += random() % 2 ? pieces[random() % (sizeof pieces / sizeof pieces[0])] : std::string(1, char(random()));
+        t.send(bytes);
+        t.pump(10);
+    }
+    const pid_t pid = t.pid();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(t.exitStatus(), 128 + SIGTERM);
 }

@@ -1,10 +1,12 @@
 // The shadow screen against libvterm's own screen: the same bytes must give
 // the same characters and renditions in every cell.
 #include "platform/terminal/shadow_screen.h"
+#include "platform/terminal/overlay_renderer.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <random>
 #include <string>
 
 using namespace terminal;
@@ -127,4 +129,32 @@ TEST(ShadowScreen, HalfOfAWideCharacterOverwrittenLeavesABlank) {
     EXPECT_EQ(shadow.cell(0, 2).chars[0], U'y');
     EXPECT_EQ(shadow.cell(0, 3).width, 1);        // and the second its left half
     EXPECT_EQ(shadow.cell(0, 3).chars[0], 0u);
+}
+
+TEST(ShadowScreen, AnyBytesFromTheProgramAreTakenAndRendered) {
+    // Random output, with escape-sequence pieces to reach deep into the
+    // parser, resizes in between, and the overlay rendered over the result.
+    std::mt19937 random(7);
+    const std::string pieces[] = {"\x1b[", "\x1b]", "\x1b(0", ";", "?", "1049h", "r", "L", "M", "@", "P", "X",
+                                  "\xe6\xbc\xa2", "\xcc\x81", "\r\n", "\x1b[?6h", "\x1b[4h", "38;2;", "\x1b#8"};
+    for (int round = 0; round < 40; ++round) {
+        ShadowScreen shadow(rows, columns);
+        std::string bytes;
+        for (int i = 0; i < 2000; ++i) {
+            if (random() % 3 == 0) bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            else bytes += char(random() % 256);
+        }
+        shadow.feed(bytes.substr(0, 1000));
+        shadow.resize(int(1 + random() % 30), int(1 + random() % 90));
+        shadow.feed(bytes.substr(1000));
+        Overlay overlay;
+        overlay.resize(80, 25);
+        for (uint32_t offset = 0; offset < 80 * 25 * 2; offset += 1 + random() % 9) overlay.write(offset, uint8_t(random()));
+        OverlayRenderer renderer;
+        renderer.begin(shadow);
+        ShadowScreen terminal(shadow.rows(), shadow.columns());
+        terminal.feed(renderer.render(shadow, overlay));
+        EXPECT_LT(shadow.cursor().row, shadow.rows());
+        EXPECT_LT(shadow.cursor().column, shadow.columns());
+    }
 }
