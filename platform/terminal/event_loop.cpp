@@ -361,7 +361,14 @@ void pumpKeys() {
     Token token;
     ScanGroup groups[2];
     while (host.decoder.next(token)) {
-        const int n = host.encoder.encode(token, groups);   // mouse, pastes and the like: dropped
+        // The terminal's answers to the program's own queries wait for it;
+        // mouse reports, pastes and the like are dropped.
+        if (token.kind == TokenKind::kittyFlags || token.kind == TokenKind::deviceAttributes ||
+            token.kind == TokenKind::cursorPosition) {
+            host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
+            continue;
+        }
+        const int n = host.encoder.encode(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
     }
 }

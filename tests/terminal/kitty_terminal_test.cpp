@@ -252,3 +252,15 @@ TEST(KittyTerminal, RandomInputAndOutputNeitherCrashNorHang) {
     kill(pid, SIGTERM);
     EXPECT_EQ(t.exitStatus(), 128 + SIGTERM);
 }
+
+TEST(KittyTerminal, AnswersForTheProgramArrivingWhileUpWaitForIt) {
+    PlayedTerminal t(true, {numlet, "/bin/sh", "-c", "stty raw -echo; echo GO; dd bs=1 count=6 2>/dev/null | od -An -c"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; }));
+    t.send("\x1b[5;7R");   // the answer to a cursor query the program made
+    t.pump(100);
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("033   [   5   ;   7   R") != std::string::npos; })) << t.text();
+    EXPECT_EQ(t.exitStatus(), 0);
+}
