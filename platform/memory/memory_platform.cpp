@@ -87,6 +87,8 @@ const std::string& console() { return consoleText; }
 void setPauseHook(void (*hook)(uint16_t ms)) { pauseHook = hook; }
 const WindowSnapshot& windowSnapshot() { return snapshot; }
 
+namespace {
+
 // The window is up exactly while the cursor is parked below the last row.
 void takeSnapshotIfWindowUp() {
     if (cursorModel.row < rowCount) return;
@@ -99,6 +101,8 @@ void takeSnapshotIfWindowUp() {
     snapshot.windowRow = calc.windowRow;
     snapshot.taken = true;
 }
+
+}  // namespace
 
 void setStarvedHandler(void (*handler)()) { starved = handler ? handler : defaultStarved; }
 

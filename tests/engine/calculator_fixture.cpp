@@ -15,10 +15,8 @@ Seen seen;
 namespace {
 
 constexpr int trappedConditions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-constexpr int columns = 80;
-
 uint8_t liveCell(int col, int row, int byte) {
-    return memory::screen(videoBase)[(row * columns + col) * 2 + byte];
+    return memory::screen(videoBase)[(row * platform::screenColumns() + col) * 2 + byte];
 }
 
 struct Starved {};
@@ -85,8 +83,10 @@ std::string liveDisplay() {
     return text;
 }
 
-void Calculator::SetUp() {
-    memory::reset();
+void Calculator::SetUp() { startOn(80, 25); }
+
+void Calculator::startOn(uint8_t columns, uint8_t rows) {
+    memory::reset(columns, rows);
     resetCalcState();
     seen = Seen{};
     memory::setNumLockOffWhenEmpty(true);

@@ -37,6 +37,8 @@ class Calculator : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A fresh machine and calculator on a screen of the given size.
+    void startOn(uint8_t columns, uint8_t rows);
 
     // Runs pop-ups from a script of blank-separated tokens as numlet-script
     // takes them ("Pop" ends one pop-up and starts the next); Num Lock goes

@@ -163,6 +163,18 @@ TEST_F(Pages, EdgeKeys) {
     }
 }
 
+// On a screen larger than 80 x 25 the edges lie further out.
+TEST_F(Pages, EdgeKeysFollowTheScreenSize) {
+    startOn(100, 30);
+    ASSERT_TRUE(run("s z"));
+    EXPECT_EQ(calc.windowCol, 79);
+    EXPECT_EQ(calc.windowRow, 14);
+    EXPECT_EQ(display(), "0.0000           ");
+    ASSERT_TRUE(run("Pop a w"));
+    EXPECT_EQ(calc.windowCol, 0);
+    EXPECT_EQ(calc.windowRow, 0);
+}
+
 class MainLoop : public Calculator {};
 
 // The flash comes first: while the 7 is reversed the display still shows the
