@@ -210,9 +210,14 @@ void handleTokenDown(const Token& token) {
     host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
 }
 
+// Stops after the hot key: what follows it is for the calculator, and is
+// read once the hot key's keyboard bytes have been delivered.
 void processInputDown() {
     Token token;
-    while (!host.up && host.decoder.next(token)) handleTokenDown(token);
+    while (!host.up && host.decoder.next(token)) {
+        handleTokenDown(token);
+        if (token.kind == TokenKind::key && token.hotKey) return;
+    }
 }
 
 // Asks where the cursor is (so the shadow screen starts in step with the

@@ -264,3 +264,16 @@ TEST(KittyTerminal, AnswersForTheProgramArrivingWhileUpWaitForIt) {
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("033   [   5   ;   7   R") != std::string::npos; })) << t.text();
     EXPECT_EQ(t.exitStatus(), 0);
 }
+
+TEST(KittyTerminal, KeysRightAfterTheHotKeyAreTheCalculators) {
+    PlayedTerminal t(false, {numlet, "/bin/sh", "-c", "stty raw -echo; echo GO; dd bs=1 count=1 2>/dev/null | od -An -c"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.send("\x1b[24~56");   // in one read
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("56") != std::string::npos; })) << t.text();
+    ASSERT_EQ(t.windowColumnOnRow(0), 59);
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    t.send("z");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("   z") != std::string::npos; })) << t.text();
+    EXPECT_EQ(t.exitStatus(), 0);
+}
