@@ -10,3 +10,6 @@ void calibrateDelay();
 // The size of this program's memory block in paragraphs, from its memory
 // control block (one paragraph below the program segment prefix).
 uint16_t memoryBlockParagraphs();
+
+// The byte the unused stack space is filled with at start-up.
+constexpr uint8_t stackPaint = 0xA5;

@@ -7,13 +7,17 @@
 //
 //   * SS is another segment (a program, DOS, another resident program):
 //     the stub leaves 12 bytes there (the interrupt's 6, DS, EAX) and moves
-//     to `freeStackTop` in this program's interrupt stack.
+//     to `freeStackTop` in this program's interrupt stack, the lowest
+//     interruptStackSize bytes of the program's 4096-byte stack (the pop-up
+//     runs from ownStack near its top and stays well above them; the e2e
+//     tests measure both depths).
 //   * SS is already ours (a keyboard interrupt nesting into the calculator,
 //     which runs on ownStack, or into one of our handlers): it stays on that
 //     stack, below everything in use.
 //
 // `freeStackTop` is always below every frame of ours that may still be
-// live. It starts at the top of the interrupt stack. Whenever our code
+// live. It starts at the top of the interrupt stack (set before the vectors
+// are hooked). Whenever our code
 // hands control to code that might move to a stack of its own, it lowers
 // `freeStackTop` below its own frames and puts the old value back once
 // control returns, so nesting stays strictly last-in first-out:
@@ -32,7 +36,6 @@
         .code16
         .text
 
-        .set interruptStackSize, 1024
         .set chainReserve, 128        // bytes a previous handler may push on our stack
 
 // Enters with the interrupt frame on the interrupted stack; leaves with all
@@ -133,7 +136,7 @@ runOnOwnStackEntry:
         .balign 4
         .globl  freeStackTop
 freeStackTop:
-        .long   interruptStackTop
+        .long   0
 // 48-bit stack pointers for LSS: offset, then segment.
         .globl  ownStack
 ownStack:
@@ -151,9 +154,3 @@ enteringSegment:
         .globl  programSegment
 programSegment:
         .word   0
-
-        .bss
-        .balign 4
-interruptStack:
-        .skip   interruptStackSize
-interruptStackTop:

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The interrupt stack: the lowest bytes of the program's stack.
+constexpr uint16_t interruptStackSize = 768;
+
 extern "C" {
 
 // A real-mode far address as an interrupt vector holds it.
@@ -23,6 +26,9 @@ extern StackPointer ownStack;
 // This program's segment: an entry stub that finds SS equal to it is
 // already on one of our stacks. Set before any vector is hooked.
 extern uint16_t programSegment;
+
+// Where the stubs move to from a foreign stack; see interrupt_entry.S.
+extern uint32_t freeStackTop;
 
 // The stubs whose offsets go into the INT 9 and INT 28h vectors.
 void keyboardEntry();

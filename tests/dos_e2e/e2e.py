@@ -19,6 +19,7 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -27,7 +28,8 @@ import time
 import wave
 import array
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 import scripts  # noqa: E402
 from dosbox_x import CELL_H, NUMPAD, UNICODE_TO_CP437, DosboxError, Session, poll  # noqa: E402
 
@@ -77,7 +79,8 @@ class Calculator:
     def __init__(self, args, autoexec=('FONTCAL', 'KEYECHO'), sound=False):
         self.args = args
         self.drive = tempfile.mkdtemp(prefix='numlet-e2e-drive-')
-        for name in ('FONTCAL.COM', 'KEYECHO.COM', 'X87KEEP.COM', 'NUMLET.COM', 'NUMLET87.COM'):
+        for name in ('FONTCAL.COM', 'KEYECHO.COM', 'X87KEEP.COM', 'MEMDUMP.COM', 'NUMLET.COM',
+                     'NUMLET87.COM'):
             found = [d for d in args.programs if os.path.exists(os.path.join(d, name))]
             if not found:
                 raise DosboxError(name + ' is in none of ' + ', '.join(args.programs))
@@ -261,6 +264,45 @@ def scenario_prompt(calc):
 
     s.key('Num_Lock')
     calc.wait_screen_as(before)
+    report_stack_use(calc, calc.args.load[0])
+
+
+def symbol(map_path, name):
+    with open(map_path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2 and parts[1] == name and parts[0].startswith('0x'):
+                return int(parts[0], 16)
+    raise DosboxError(f'no {name} in {map_path}')
+
+
+def report_stack_use(calc, program):
+    """Deepest use of both stacks so far, from the paint left at start-up."""
+    name = program.split('.')[0]
+    dump_path = os.path.join(calc.drive, 'DUMP.BIN')
+    calc.session.type_line('MEMDUMP ' + name)
+    poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) > 0x9000, 20, 0.2,
+         'DUMP.BIN')
+    time.sleep(0.5)
+    with open(dump_path, 'rb') as f:
+        dump = f.read()
+    map_path = next(os.path.join(d, name + '.COM.map') for d in calc.args.programs
+                    if os.path.exists(os.path.join(d, name + '.COM.map')))
+    # The interrupt stack is the lowest part of the program's stack.
+    with open(os.path.join(HERE, '..', '..', 'platform', 'dos', 'interrupt_entry.h')) as f:
+        interrupt_size = int(re.search(r'interruptStackSize = (\d+)', f.read()).group(1))
+    bottom, top = symbol(map_path, '__stack_bottom'), symbol(map_path, '__stack_top')
+    figures = {}
+    for label, lo, hi in (('own stack', bottom + interrupt_size, top),
+                          ('interrupt stack', bottom, bottom + interrupt_size)):
+        unused = 0
+        while lo + unused < hi and dump[lo + unused] == 0xA5:
+            unused += 1
+        figures[label] = (hi - lo - unused, hi - lo)
+        # Never closer than 128 bytes to the bottom: neither ran into the other.
+        check(unused >= 128, f'{label}: only {unused} of {hi - lo} bytes never used')
+    print('stack use: ' + ', '.join(f'{k} {used} of {size} bytes'
+                                    for k, (used, size) in figures.items()))
 
 
 def scenario_program(calc):
