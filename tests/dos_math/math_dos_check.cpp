@@ -1,6 +1,8 @@
 // 16-bit check program: runs the DOS math functions inside DOSBox on the
 // shared sample arguments and writes each result's bit pattern, 16 hex
-// digits a line, function by function, to standard output.
+// digits a line, function by function, to standard output. It calls them by
+// their C library names, as the calculator does, so the forwarding in
+// math_symbols.cpp is checked too.
 // usage: MATHCHK [function number]   (all functions without one)
 #include <cstdint>
 
@@ -8,7 +10,42 @@
 #include "platform/dos/runtime/startup/dos_program.h"
 #include "tests/dos_math/math_samples.h"
 
+extern "C" {
+double sin(double);
+double cos(double);
+double tan(double);
+double asin(double);
+double acos(double);
+double atan(double);
+double exp(double);
+double log(double);
+double log10(double);
+double pow(double, double);
+double sqrt(double);
+double floor(double);
+double fabs(double);
+}
+
 namespace {
+
+double callByCName(int f, mathsamples::Args x) {
+  using namespace mathsamples;
+  switch (f) {
+    case kSin: return ::sin(x.a);
+    case kCos: return ::cos(x.a);
+    case kTan: return ::tan(x.a);
+    case kAsin: return ::asin(x.a);
+    case kAcos: return ::acos(x.a);
+    case kAtan: return ::atan(x.a);
+    case kExp: return ::exp(x.a);
+    case kLog: return ::log(x.a);
+    case kLog10: return ::log10(x.a);
+    case kPow: return ::pow(x.a, x.b);
+    case kSqrt: return ::sqrt(x.a);
+    case kFloor: return ::floor(x.a);
+    default: return ::fabs(x.a);
+  }
+}
 
 char buffer[2048];
 uint16_t used = 0;
@@ -46,7 +83,7 @@ extern "C" void dosMain() {
   for (int f = 0; f < kMathFunctionCount; ++f) {
     if (only >= 0 && f != only) continue;
     for (uint32_t i = 0; i < kDosSamples; ++i) {
-      putHexLine(dosmath::bitsOf(callDosmath(f, mathSample(f, i))));
+      putHexLine(dosmath::bitsOf(callByCName(f, mathSample(f, i))));
     }
   }
   flush();
