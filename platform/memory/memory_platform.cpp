@@ -31,6 +31,12 @@ std::string consoleText;
 void (*pauseHook)(uint16_t ms) = nullptr;
 uint32_t emptyPolls = 0;   // keyWaiting false in a row, with no Num Lock test
 WindowSnapshot snapshot;
+// Opening the window is read cursor, set shape, park below the last row;
+// closing it starts with a set shape. Tracked call by call, so a program
+// whose own cursor sits below the screen is not taken for the window.
+enum class CursorStep : uint8_t { none, read, shaped };
+CursorStep cursorStep = CursorStep::none;
+bool windowUp = false;
 
 // A poll loop (exponent entry) never tests Num Lock; the main loop does every
 // pass. This many empty polls in a row means nothing will ever arrive.
@@ -89,9 +95,8 @@ const WindowSnapshot& windowSnapshot() { return snapshot; }
 
 namespace {
 
-// The window is up exactly while the cursor is parked below the last row.
 void takeSnapshotIfWindowUp() {
-    if (cursorModel.row < rowCount) return;
+    if (!windowUp) return;
     const uint8_t* active = screen(mode == 7 ? monoSegment : colourSegment);
     const uint32_t bytes = screenBytes();
     for (uint32_t i = 0; i < bytes; ++i) snapshot.cells[i] = active[i];
@@ -152,12 +157,19 @@ void videoWrite(uint16_t segment, uint32_t offset, uint8_t value) {
 }
 uint8_t* saveBufferArea() { return memory::saveBuffer; }
 
-CursorInfo readCursor() { return cursorModel; }
+CursorInfo readCursor() {
+    cursorStep = CursorStep::read;
+    return cursorModel;
+}
 void setCursorShape(uint8_t startLine, uint8_t endLine) {
+    cursorStep = cursorStep == CursorStep::read ? CursorStep::shaped : CursorStep::none;
+    windowUp = false;
     cursorModel.startLine = startLine;
     cursorModel.endLine = endLine;
 }
 void setCursorPosition(uint8_t column, uint8_t row) {
+    windowUp = cursorStep == CursorStep::shaped && row >= rowCount;
+    cursorStep = CursorStep::none;
     cursorModel.column = column;
     cursorModel.row = row;
 }

@@ -61,8 +61,9 @@ const std::string& console();
 
 // The active video memory (by video mode) as it last stood while the window
 // was up, and where the window stood then. Taken at every numLockOn() call
-// made while the cursor is parked below the last row, which is exactly while
-// the window is open: the main loop tests Num Lock before and after each pass.
+// made while the window is open: from the cursor parked below the last row
+// (after the cursor was read and hidden) to the next change of cursor shape
+// (the restore). The main loop tests Num Lock before and after each pass.
 struct WindowSnapshot {
     bool taken;   // false until the window has been up since reset()
     uint8_t columns;

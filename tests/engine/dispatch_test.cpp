@@ -212,6 +212,17 @@ TEST_F(MainLoop, NumLockOffAtOnce) {
     EXPECT_EQ(display(), "0.0000           ");
 }
 
+// A program that keeps its own cursor below the screen: once the window has
+// closed, the picture the user last saw is still the calculator's.
+TEST_F(MainLoop, SnapshotEndsWhenTheWindowCloses) {
+    memory::setCursor({0x20, 0, 25, 0});
+    ASSERT_TRUE(run("5"));
+    EXPECT_EQ(memory::cursor().row, 25);
+    for (uint32_t i = 0; i < 4000; ++i) memory::screen()[i] = 'x';
+    platform::numLockOn();
+    EXPECT_EQ(display(), "5.0000           ");
+}
+
 // Several pop-ups leave the screen as each found it.
 TEST_F(MainLoop, ScreenRestoredAfterEveryPopUp) {
     uint8_t* screen = memory::screen();
