@@ -77,13 +77,18 @@ TEST(DosMathValues, TrigonometryAtNamedAngles) {
 }
 
 // The reduction must hold up where x nearly cancels a multiple of pi/2:
-// 6381956970095103 * 2^797 is the double closest to one (within 2^-61).
-// Expected values from 3000-bit arithmetic (glibc's tan misses the first by
-// 14 ulps).
+// 6381956970095103 * 2^797 is the double closest to one (within 2^-61);
+// below 2^53 the closest are the first three after it (found from the
+// continued fractions of pi/2 * 2^k). Expected values from 3000-bit
+// arithmetic: glibc's tan misses the first by 14 ulps, its cos and tan the
+// fourth by 7 and 13.
 TEST(DosMathValues, ReductionNextToMultiplesOfHalfPi) {
   struct Case { double x, sin, cos, tan; };
   const Case cases[] = {
     {0x1.6ac5b262ca1ffp+849, 0x1.0000000000000p+0, -0x1.14ae72e6ba22fp-61, -0x1.d9ba9a7975636p+60},
+    {0x1.6c6cbc45dc8dep+5, 0x1.0000000000000p+0, -0x1.6d61b58c99c43p-61, -0x1.66b9ebc4850c6p+60},
+    {0x1.b951f1572eba5p+23, -0x1.0000000000000p+0, -0x1.f54f5227a4e84p-60, 0x1.057584c429b3ap+59},
+    {0x1.065c829d68730p+39, 0x1.0000000000000p+0, 0x1.14e87fd83e16cp-56, 0x1.d9574aacb301cp+55},
     {0x1.921fb54442d18p+52, -0x1.16d19f4c9c64dp-2, 0x1.eca7b2677cecdp-1, -0x1.21c462a0e1bd3p-2},
     {0x1.921fb54442d18p+51, -0x1.197d8b5f1b887p-3, 0x1.fb240562f5a4dp-1, -0x1.1c30050dfdf16p-3},
     {0x1.6ac5b262ca1ffp+52, -0x1.29e22e425cb7dp-1, 0x1.a06caf98845eep-1, -0x1.6e4088a9144d2p-1},

@@ -72,9 +72,11 @@ inline double ulpsAway(double x, int n) {
   return dosmath::fromBits(b + uint64_t(int64_t(n)));
 }
 
-// The double nearest k * pi/2 for 0 <= k < 2^52, moved by n ulps.
+// The double nearest k * pi/2 for 0 <= k < 2^53, moved by n ulps.
 inline double nearHalfPiMultiple(uint64_t k, int n) {
-  double kd = dosmath::fromBits(0x4330000000000000ull | k) - 0x1p52;  // exact
+  const uint64_t two52 = uint64_t(1) << 52;  // k as a double, exactly:
+  double kd = k < two52 ? dosmath::fromBits(0x4330000000000000ull | k) - 0x1p52
+                        : dosmath::fromBits(0x4330000000000000ull | (k - two52));
   dosmath::DD p = dosmath::twoProd(kd, dosmath::kHalfPi.hi);
   p = dosmath::fastTwoSum(p.hi, p.lo + kd * dosmath::kHalfPi.lo);
   return ulpsAway(p.hi, n);
@@ -162,8 +164,8 @@ inline Args edgeSample(int f, int i) {
 
 inline double trigSample(Draw& d, uint32_t i) {
   switch (i % 6) {
-    case 0: {  // next to a multiple of pi/2, k up to 2^52
-      uint64_t k = d.next() >> (12 + d.below(52));
+    case 0: {  // next to a multiple of pi/2, k up to 2^53 (x up to 2^53.6)
+      uint64_t k = d.next() >> (11 + d.below(53));
       return d.sign(nearHalfPiMultiple(k, int(d.below(5)) - 2));
     }
     case 1: {  // next to a small multiple
