@@ -78,8 +78,8 @@ TEST(DosMathValues, TrigonometryAtNamedAngles) {
 
 // The reduction must hold up where x nearly cancels a multiple of pi/2:
 // 6381956970095103 * 2^797 is the double closest to one (within 2^-61);
-// below 2^53 the closest are the first three after it (found from the
-// continued fractions of pi/2 * 2^k). Expected values from 3000-bit
+// the next three are among the closest below 2^53 (the first of them within
+// 2^-60.5), found from the continued fractions of pi/2 * 2^k. Expected values from 3000-bit
 // arithmetic: glibc's tan misses the first by 14 ulps, its cos and tan the
 // fourth by 7 and 13.
 TEST(DosMathValues, ReductionNextToMultiplesOfHalfPi) {
