@@ -59,23 +59,26 @@ bool isUnprefixedMovementByte(uint8_t byte) {
     return key && !key->needsPrefix;
 }
 
+// `moving` as the stores leave it.
+uint8_t movingAfter(const StepList& steps, uint8_t moving) {
+    for (uint8_t i = 0; i < steps.count; ++i)
+        if (steps.writes[i].step == ShellStep::setMoving) moving = steps.writes[i].value;
+    return moving;
+}
+
 }  // namespace
 
 KeyWatch watchKey(const WatchFields& fields, uint8_t byte) {
     KeyWatch watch;
-    uint8_t moving = fields.moving;
     if (fields.busy != 1) {
         add(watch.steps, ShellStep::setMoving, 0);
-        moving = 0;
     } else if (byte == prefixByte) {
         add(watch.steps, ShellStep::setExtendedPrefix, 1);
     } else if (fields.extendedPrefix == 1 || isUnprefixedMovementByte(byte)) {
         add(watch.steps, ShellStep::setExtendedPrefix, 0);
         applyMovementTable(watch.steps, byte);
-        for (uint8_t i = 0; i < watch.steps.count; ++i)
-            if (watch.steps.writes[i].step == ShellStep::setMoving) moving = watch.steps.writes[i].value;
     }
-    watch.consume = moving != 0;
+    watch.consume = movingAfter(watch.steps, fields.moving) != 0;
     return watch;
 }
 
