@@ -74,8 +74,11 @@ void setCursorPosition(uint8_t column, uint8_t row) {
 }
 
 void pause(uint16_t ms) {
-    // Real time; keys typed meanwhile wait, unread, until the next pass.
+    // Real time. Keyboard bytes already decoded arrive as they would during
+    // a PC's delay (a Num Lock break during the refusal tones finds the
+    // pop-up busy); keys typed meanwhile wait, unread, until the next pass.
     terminal::flushScreen();
+    terminal::deliverScans(true);
     const int64_t until = terminal::nowMs() + ms;
     for (int64_t left = ms; left > 0; left = until - terminal::nowMs())
         terminal::waitForEvents(int(left), false, false);

@@ -28,8 +28,10 @@ const std::string fixture = FIXTURE_PATH;
 class PlayedTerminal {
 public:
     // kitty: answer `CSI ? u` (else only the cursor and device queries).
-    PlayedTerminal(bool kitty, const std::vector<std::string>& argv) : kitty_(kitty) {
-        winsize ws{25, 80, 0, 0};
+    PlayedTerminal(bool kitty, const std::vector<std::string>& argv, unsigned short rows = 25,
+                   unsigned short columns = 80)
+        : kitty_(kitty) {
+        winsize ws{rows, columns, 0, 0};
         pid_ = forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
             std::vector<char*> args;
@@ -275,5 +277,21 @@ TEST(KittyTerminal, KeysRightAfterTheHotKeyAreTheCalculators) {
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
     t.send("z");
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("   z") != std::string::npos; })) << t.text();
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(KittyTerminal, TooSmallATerminalRingsThreeBells) {
+    PlayedTerminal t(false, {numlet, fixture, "colours"}, 24, 80);
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
+    const size_t from = t.output().size();
+    const auto start = std::chrono::steady_clock::now();
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return std::count(t.output().begin() + from, t.output().end(), '\a') == 3; }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 0.29);   // the first two bells are followed by 150 ms each
+    t.pump(600);
+    EXPECT_EQ(std::count(t.output().begin() + from, t.output().end(), '\a'), 3);   // not again for the release
+    EXPECT_EQ(t.output().find("\x1b[?25l", from), std::string::npos);   // nothing drawn
+    t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
 }
