@@ -1,5 +1,4 @@
-// Powers of two, fixed-point conversion and polynomial evaluation for the
-// DOS math functions.
+// Powers of two and polynomial evaluation for the DOS math functions.
 #include "platform/dos/runtime/math/math_bits.h"
 
 namespace dosmath {
@@ -18,13 +17,6 @@ double scaleByPowerOf2(double x, int n) {
     return (x * powerOf2(n + 100)) * 0x1p-100;
   }
   return x * powerOf2(n);
-}
-
-double fromFixed(uint64_t v, int e) {
-  int shift = __builtin_clzll(v);
-  v <<= shift;
-  int biased = 1023 + 63 - shift + e;
-  return fromBits((uint64_t(biased) << 52) | ((v >> 11) & kMantissaMask));
 }
 
 double horner(double x, const double* c, int n) {

@@ -43,9 +43,6 @@ inline double powerOf2(int n) { return fromBits(uint64_t(n + 1023) << 52); }
 // x * 2^n with a single rounding, for x of magnitude about 1 and any n.
 double scaleByPowerOf2(double x, int n);
 
-// v * 2^e, v truncated to 53 bits (v != 0, result normal).
-double fromFixed(uint64_t v, int e);
-
 // c[0] + x*(c[1] + x*(... + x*c[n-1])).
 double horner(double x, const double* c, int n);
 

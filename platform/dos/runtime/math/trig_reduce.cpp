@@ -49,26 +49,31 @@ void multiplyWindow(uint32_t mHigh, uint32_t mLow, int first, uint32_t* p) {
   p[kWindowWords + 2] = 0;
 }
 
-// The 128-bit fraction hi:lo (weights 2^-1 .. 2^-128), |value| < 1/2, as a
-// double-double.
-DD fractionToDD(uint64_t hi, uint64_t lo) {
+// The fraction w[3]:w[2]:w[1]:w[0] (w[3] the most significant, weights
+// 2^-1 .. 2^-128, value below 1/2) as a double-double. 32-bit work only:
+// 64-bit shifts by a variable count are long in 16-bit code.
+DD fractionToDD(uint32_t* w) {
   int shift = 0;
-  if (hi == 0) {
-    if (lo == 0) return DD{0, 0};
-    hi = lo;
-    lo = 0;
-    shift = 64;
+  for (int k = 0; k < 3 && w[3] == 0; ++k) {
+    w[3] = w[2];
+    w[2] = w[1];
+    w[1] = w[0];
+    w[0] = 0;
+    shift += 32;
   }
-  int z = __builtin_clzll(hi);
+  if (w[3] == 0) return DD{0, 0};
+  int z = __builtin_clz(w[3]);
   if (z != 0) {
-    hi = (hi << z) | (lo >> (64 - z));
-    lo <<= z;
+    for (int i = 3; i > 0; --i) w[i] = (w[i] << z) | (w[i - 1] >> (32 - z));
+    w[0] <<= z;
     shift += z;
   }
-  double h = fromFixed(hi & ~uint64_t(0x7ff), -64 - shift);
-  uint64_t rest = ((hi & 0x7ff) << 53) | (lo >> 11);
-  double l = rest != 0 ? fromFixed(rest, -117 - shift) : 0.0;
-  return DD{h, l};
+  // The top 53 bits exactly, then the 75 below them rounded.
+  double scale = powerOf2(-64 - shift);
+  double hi = (double(w[3]) * 0x1p32 + double(w[2] & ~0x7ffu)) * scale;
+  double lo = ((double(w[2] & 0x7ffu) * 0x1p32 + double(w[1])) * 0x1p32 + double(w[0])) *
+              (scale * 0x1p-64);
+  return DD{hi, lo};
 }
 
 }  // namespace
@@ -90,15 +95,17 @@ int reduceByHalfPi(double x, DD& r) {
   uint32_t w[5];  // w[4]: the quadrant bits; w[3] .. w[0]: 128 fraction bits
   for (int i = 0; i < 5; ++i) w[i] = productBits(p, point - 128 + 32 * i);
   int quadrant = int(w[4] & 3);
-  uint64_t hi = (uint64_t(w[3]) << 32) | w[2];
-  uint64_t lo = (uint64_t(w[1]) << 32) | w[0];
-  bool below = (hi >> 63) != 0;  // fraction >= 1/2: round up to the next quadrant
+  bool below = (w[3] >> 31) != 0;  // fraction >= 1/2: round up to the next quadrant
   if (below) {
     quadrant = (quadrant + 1) & 3;
-    lo = ~lo + 1;
-    hi = ~hi + (lo == 0 ? 1 : 0);
+    uint32_t carry = 1;  // w = -w, in 128 bits
+    for (int i = 0; i < 4; ++i) {
+      uint32_t v = ~w[i] + carry;
+      carry = (carry != 0 && v == 0) ? 1 : 0;
+      w[i] = v;
+    }
   }
-  r = ddMul(fractionToDD(hi, lo), kHalfPi);
+  r = ddMul(fractionToDD(w), kHalfPi);
   if (below != negative) r = ddNeg(r);
   if (negative) quadrant = (4 - quadrant) & 3;
   return quadrant;
