@@ -220,15 +220,36 @@ void processInputDown() {
     }
 }
 
-// Asks where the cursor is (so the shadow screen starts in step with the
-// terminal) and whether the terminal speaks the kitty keyboard protocol;
-// the device attributes query after them is answered by every terminal,
-// so its answer ends the wait. None of the answers reaches the child.
+// What was on the screen before numlet is unknown to the shadow screen, so
+// the rows above the cursor go up into the terminal's scrollback and the
+// screen starts blank, as the shadow does. `row` and `column` count from 0;
+// -1 when the terminal did not say where its cursor is.
+void startInStep(int row, int column) {
+    std::string out;
+    if (row < 0) row = host.rows - 1;   // unknown: all of it goes up
+    if (column > 0) {
+        out += "\r\n";
+        row = std::min(row + 1, host.rows - 1);
+    }
+    if (row > 0) {
+        char bottom[32];
+        std::snprintf(bottom, sizeof bottom, "\x1b[%d;1H", host.rows);
+        out += bottom;
+        out += std::string(size_t(row), '\n');
+    }
+    out += "\x1b[H\x1b[J";
+    writeTerminal(out);
+}
+
+// Asks where the cursor is and whether the terminal speaks the kitty
+// keyboard protocol; the device attributes query after them is answered by
+// every terminal, so its answer ends the wait. None of the answers reaches
+// the child.
 void queryTerminal() {
     writeTerminal("\x1b[6n\x1b[?u\x1b[c");
     const int64_t deadline = nowMs() + queryTimeoutMs;
     bool answered = false;
-    bool placed = false;
+    int row = -1, column = -1;
     while (!answered) {
         const int64_t left = deadline - nowMs();
         if (left <= 0) break;
@@ -241,16 +262,15 @@ void queryTerminal() {
                 host.kitty = true;
             } else if (token.kind == TokenKind::deviceAttributes) {
                 answered = true;
-            } else if (token.kind == TokenKind::cursorPosition && !placed) {
-                placed = true;
-                char move[32];
-                std::snprintf(move, sizeof move, "\x1b[%u;%uH", token.row, token.column);
-                host.shadow->feed(reinterpret_cast<const uint8_t*>(move), std::strlen(move));
+            } else if (token.kind == TokenKind::cursorPosition && row < 0) {
+                row = std::max(int(token.row), 1) - 1;
+                column = std::max(int(token.column), 1) - 1;
             } else {
                 handleTokenDown(token);
             }
         }
     }
+    startInStep(row, column);
 }
 
 void enterRawMode() {

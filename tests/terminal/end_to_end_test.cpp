@@ -296,3 +296,18 @@ TEST(CommandLine, HelpVersionAndNoTerminal) {
     EXPECT_EQ(status, 2);
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
 }
+
+TEST(EndToEnd, EarlierScreenGoesToScrollbackAndTheBannerComesBack) {
+    TmuxSession t(80, 25, "echo earlier one; echo earlier two; printf partial; " + numlet +
+                              " sh -c 'echo hello; sleep 60'");
+    ASSERT_TRUE(t.waitForText("hello"));
+    const std::string before = t.screenWithColours();
+    EXPECT_EQ(before.find("earlier"), std::string::npos);   // scrolled away, not lost:
+    EXPECT_NE(t.history().find("earlier one\nearlier two\npartial"), std::string::npos);
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    t.keys({"a"});   // over the banner and the program's line
+    ASSERT_TRUE(windowAt(t, 0, 0));
+    t.keys({"F12"});
+    EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
+}
