@@ -11,8 +11,8 @@ namespace {
 
 constexpr uint64_t kSqrt2Mantissa = 0x6a09e667f3bcdull;
 
-// A math error value for log: -inf at 0, NaN below 0 and for NaN, +inf at
-// +inf; 0 when x is a finite positive number.
+// The logarithm of the arguments outside (0, inf): -inf at either zero,
+// NaN below zero and for NaN, +inf at +inf. False for the ordinary ones.
 bool logSpecial(double x, double& result) {
   if (isNaN(x)) { result = x; return true; }
   if (isZero(x)) { result = -infinity(); return true; }
