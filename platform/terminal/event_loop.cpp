@@ -313,20 +313,35 @@ std::string modesLeftOn() {
 std::string stateFromShadow() {
     const TrackedModes& m = host.tracker.modes();
     const ShadowCursor cursor = host.shadow->cursor();
-    std::string out = sgrForRendition(host.shadow->pen());
+    char text[48];
+    std::string out;
+    // A cursor that waits to wrap after the last character at the right
+    // edge is put back by printing that character again; a cursor move
+    // would lose the wrap.
+    int glyphColumn = 0;
+    const bool waitsToWrap = m.autowrap && !m.origin && host.tracker.lastWasCharacter() &&
+                             cursor.column == host.shadow->columns() - 1 &&
+                             host.shadow->lastCharacterEndedRow(cursor.row, &glyphColumn);
+    if (waitsToWrap) {
+        const Cell cell = host.shadow->cell(cursor.row, glyphColumn);
+        std::snprintf(text, sizeof text, "\x1b[%d;%dH", cursor.row + 1, glyphColumn + 1);
+        out += text + sgrForRendition(cell.rendition) + utf8Of(cell);
+    }
+    out += sgrForRendition(host.shadow->pen());
     if (m.charset[0] != 'B') out += std::string("\x1b(") + char(m.charset[0]);
     if (m.shiftedIn == 1) out += "\x0e";
     if (m.shiftedIn == 2) out += "\x1bn";
     if (m.shiftedIn == 3) out += "\x1bo";
     if (m.insert) out += "\x1b[4h";
-    int row = cursor.row;
-    if (m.origin) {
-        out += "\x1b[?6h";
-        if (m.marginTop > 0) row -= m.marginTop - 1;
+    if (!waitsToWrap) {
+        int row = cursor.row;
+        if (m.origin) {
+            out += "\x1b[?6h";
+            if (m.marginTop > 0) row -= m.marginTop - 1;
+        }
+        std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, cursor.column + 1);
+        out += text;
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, cursor.column + 1);
-    out += text;
     if (cursor.shape != 0) {
         std::snprintf(text, sizeof text, "\x1b[%d q", cursor.shape);
         out += text;

@@ -28,7 +28,10 @@ void OutputTracker::feed(const uint8_t* data, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const uint8_t byte = data[i];
         // Plain ASCII text in the ground state changes nothing here.
-        if (state_ == State::ground && utf8Left_ == 0 && byte >= 0x20 && byte < 0x7F) continue;
+        if (state_ == State::ground && utf8Left_ == 0 && byte >= 0x20 && byte < 0x7F) {
+            lastWasCharacter_ = true;
+            continue;
+        }
         step(byte);
     }
 }
@@ -42,11 +45,16 @@ size_t OutputTracker::feedToBoundary(const uint8_t* data, size_t count) {
 void OutputTracker::step(uint8_t byte) {
     if (utf8Left_ > 0) {
         if ((byte & 0xC0) == 0x80) {
-            --utf8Left_;
+            if (--utf8Left_ == 0) lastWasCharacter_ = true;
             return;
         }
         utf8Left_ = 0;   // cut short; the byte stands on its own
     }
+    if (state_ == State::ground && byte >= 0x20 && byte < 0x7F) {
+        lastWasCharacter_ = true;
+        return;
+    }
+    if (byte != 0x7F) lastWasCharacter_ = false;
     if (byte == 0x18 || byte == 0x1A) {   // CAN, SUB: abandon any sequence
         state_ = State::ground;
         return;
@@ -168,6 +176,7 @@ void OutputTracker::setPrivateMode(uint32_t mode, bool on) {
     switch (mode) {
         case 1: modes_.cursorKeys = on; return;
         case 6: modes_.origin = on; return;
+        case 7: modes_.autowrap = on; return;
         case 1004: modes_.focusEvents = on; return;
         case 2004: modes_.bracketedPaste = on; return;
         default: break;

@@ -20,6 +20,7 @@ struct TrackedModes {
     bool bracketedPaste = false;  // CSI ? 2004 h
     bool focusEvents = false;     // CSI ? 1004 h
     uint16_t mouse = 0;           // bits for CSI ? 9, 1000..1003, 1005, 1006, 1015 h
+    bool autowrap = true;         // DECAWM, CSI ? 7 h
 };
 
 class OutputTracker {
@@ -34,6 +35,11 @@ public:
 
     const TrackedModes& modes() const { return modes_; }
 
+    // The last thing in the stream was a printed character: no control and
+    // no sequence came after it (so a cursor left at the right edge by it
+    // still waits to wrap).
+    bool lastWasCharacter() const { return lastWasCharacter_ && atBoundary(); }
+
 private:
     enum class State : uint8_t { ground, escape, escapeIntermediate, csi, string, stringEscape };
     void step(uint8_t byte);
@@ -44,6 +50,7 @@ private:
 
     State state_ = State::ground;
     uint8_t utf8Left_ = 0;
+    bool lastWasCharacter_ = false;
     uint8_t intermediate_ = 0;
     uint8_t prefix_ = 0;
     uint8_t params_ = 0;          // parameter count so far

@@ -100,6 +100,16 @@ bool Overlay::written(int column, int row) const {
     return bytes_[i] != 0 || bytes_[i + 1] != 0;
 }
 
+std::string utf8Of(const Cell& cell) {
+    std::string out;
+    if (cell.chars[0] == 0) return " ";
+    for (char32_t ch : cell.chars) {
+        if (ch == 0) break;
+        appendUtf8(out, ch);
+    }
+    return out;
+}
+
 std::string sgrForAttribute(uint8_t attribute) { return sgrForRendition(renditionForAttribute(attribute)); }
 
 std::string sgrForRendition(const Rendition& r) {
@@ -204,7 +214,10 @@ std::string OverlayRenderer::render(const ShadowScreen& shadow, const Overlay& o
                 }
                 moveTo(out, row, col);
                 setRendition(out, want.rendition);
-                out += "\x1b[" + std::to_string(end - col) + "X";
+                // To the end of the line, EL: terminals that keep track of
+                // the cells a line uses (tmux) then drop them as unused again.
+                if (end == columns_) out += "\x1b[K";
+                else out += "\x1b[" + std::to_string(end - col) + "X";
                 for (int i = col; i < end; ++i) line[i] = want;
                 // Erasing half of a wide character erases all of it.
                 if (end < columns_ && line[end].width == 0) line[end] = unknownCell();

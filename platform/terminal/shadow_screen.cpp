@@ -141,6 +141,9 @@ void ShadowScreen::resizeBuffers(int rows, int columns, int* cursorShift) {
 
 void ShadowScreen::putGlyph(const uint32_t* chars, int width, int row, int column) {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
+    lastRow_ = row;
+    lastColumn_ = column;
+    lastWidth_ = width == 2 ? 2 : 1;
     Cell* line = &at(row, 0);
     Cell& cell = line[column];
     if (cell.width != 1 || width != 1) {
@@ -267,6 +270,12 @@ ShadowCursor ShadowScreen::cursor() const {
 }
 
 Rendition ShadowScreen::pen() const { return penNow_; }
+
+bool ShadowScreen::lastCharacterEndedRow(int row, int* column) const {
+    if (lastRow_ != row || lastColumn_ + lastWidth_ != columns_) return false;
+    *column = lastColumn_;
+    return true;
+}
 
 std::string ShadowScreen::text() const {
     std::string out;

@@ -71,6 +71,10 @@ public:
     bool altScreen() const { return altScreen_; }
     int mouseMode() const { return mouse_; }
 
+    // The last character printed ended at the right edge of `row` (the
+    // cursor there may be waiting to wrap); its column in `column`.
+    bool lastCharacterEndedRow(int row, int* column) const;
+
     // Row and column of the text, one line per row, trailing blanks cut.
     std::string text() const;
 
@@ -103,6 +107,7 @@ private:
     Buffer buffers_[2];
     int active_ = 0;
     Rendition penNow_;
+    int lastRow_ = -1, lastColumn_ = -1, lastWidth_ = 1;   // of the last character printed
     bool cursorVisible_ = true;
     bool cursorBlink_ = true;
     int cursorShape_ = 0;     // libvterm's 1 block, 2 underline, 3 bar; 0 unset

@@ -311,3 +311,24 @@ TEST(EndToEnd, EarlierScreenGoesToScrollbackAndTheBannerComesBack) {
     t.keys({"F12"});
     EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
 }
+
+TEST(EndToEnd, CursorWaitingToWrapStillWraps) {
+    std::string withCalculator, without;
+    for (bool pop : {true, false}) {
+        TmuxSession t(80, 25, command("edge"));
+        ASSERT_TRUE(t.waitForText("EEEE"));
+        if (pop) {
+            t.keys({"F12"});
+            ASSERT_TRUE(windowAt(t, 59, 0));
+            t.keys({"F12"});
+            ASSERT_TRUE(windowAt(t, -1, -1));
+        }
+        t.keys({"p"});
+        ASSERT_TRUE(t.waitForText("pq"));
+        // Text and cursor: tmux keeps blank cells that were erased apart
+        // from cells never used, which only its colour capture shows.
+        (pop ? withCalculator : without) = t.screen() + t.cursor();
+    }
+    EXPECT_EQ(withCalculator, without);
+    EXPECT_NE(without.find("\npq\n"), std::string::npos);
+}

@@ -90,3 +90,12 @@ TEST(OutputTracker, ResetsPutModesBack) {
     EXPECT_FALSE(hard.bracketedPaste);
     EXPECT_EQ(hard.mouse, 0);
 }
+
+TEST(OutputTracker, KnowsWhetherACharacterCameLast) {
+    EXPECT_TRUE(fed("abc").lastWasCharacter());
+    EXPECT_TRUE(fed("\x1b[31mx\xc3\xa9").lastWasCharacter());
+    EXPECT_FALSE(fed("abc\r").lastWasCharacter());
+    EXPECT_FALSE(fed("abc\x1b[K").lastWasCharacter());
+    EXPECT_FALSE(fed("abc\xc3").lastWasCharacter());
+    EXPECT_FALSE(fed("\x1b[?7l").modes().autowrap);
+}

@@ -5,6 +5,7 @@
 //   alt      some lines, then the alternate screen filled
 //   stream   200 numbered lines, 20 ms apart
 //   partial  "READY", then the start of an escape sequence; 'c' ends it
+//   edge     "READY", then a line as wide as the screen: the cursor waits to wrap
 // Keys: 'q' ends with status 0, 'x' with status 7, 'p' prints "pq".
 #include <termios.h>
 #include <sys/ioctl.h>
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
         put("STREAM DONE\r\n");
     } else if (mode == "partial") {
         put("READY\r\n\x1b[3");
+    } else if (mode == "edge") {
+        winsize ws{};
+        ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
+        put("READY\r\n\x1b[33m" + std::string(ws.ws_col > 0 ? ws.ws_col : 80, 'E'));
     } else {
         if (mode == "alt") put("normal one\r\nnormal two\r\n");
         draw();
