@@ -1,6 +1,7 @@
 // numlet end to end in tmux: pop up over a coloured screen, an alternate
 // screen and streaming output, compute, move, jump, close, and find every
 // cell, colour, mode and the cursor as they were.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,18 +232,25 @@ TEST(EndToEnd, ResizeWhileUpKeepsTheWindowOnTheScreen) {
     EXPECT_EQ(status.read(), "0");
 }
 
-TEST(EndToEnd, TermSignalWhileUpPutsTheTerminalBack) {
+TEST(EndToEnd, TermAndHangupWhileUpPutTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
     StatusFile status;
-    TmuxSession t(80, 25, status.after(command("colours")));
+    const std::string pidFile = status.path + ".pid";
+    TmuxSession t(80, 25, status.after("sh -c 'echo $$ > " + pidFile + "; exec " + command("colours") + "'"));
     ASSERT_TRUE(t.waitForText("READY"));
     const std::string before = t.screenWithColours();
     t.keys({"F12"});
     ASSERT_TRUE(windowAt(t, 59, 0));
-    const std::string panePid = t.run("display-message -p '#{pane_pid}'");
-    shellOutput("kill -TERM $(pgrep -P " + panePid.substr(0, panePid.size() - 1) + ")");
-    EXPECT_EQ(status.read(), "143");
+    std::string pid;
+    std::ifstream(pidFile) >> pid;
+    unlink(pidFile.c_str());
+    ASSERT_FALSE(pid.empty());
+    kill(std::stoi(pid), sig);
+    EXPECT_EQ(status.read(), std::to_string(128 + sig));
     EXPECT_TRUE(screenBecomes(t, before));
     EXPECT_EQ(cursorField(t.cursor(), 2), "1");   // cursor shown
+  }
 }
 
 TEST(EndToEnd, KeysReachTheProgramUnchanged) {
