@@ -5,16 +5,41 @@
 
 namespace platform {
 
-bool keyWaiting() {
-    return pc::farRead16(pc::biosDataSegment, pc::keyBufferHeadOffset) !=
+namespace {
+
+// keyWaiting found a key that readKey has not taken yet. A second copy of
+// the program, popping up inside a keyboard interrupt between the two
+// calls, can take that key first; readKey must not then wait in the BIOS
+// for one that never comes while Num Lock is already off.
+bool keyPromised = false;
+
+bool bufferEmpty() {
+    return pc::farRead16(pc::biosDataSegment, pc::keyBufferHeadOffset) ==
            pc::farRead16(pc::biosDataSegment, pc::keyBufferTailOffset);
 }
 
-uint16_t readKey() {
+uint16_t biosReadKey() {
     pc::Registers r;
     r.ax = 0x0000;
     pc::interruptCall<0x16>(r);
     return r.ax;
+}
+
+}  // namespace
+
+bool keyWaiting() {
+    keyPromised = !bufferEmpty();
+    return keyPromised;
+}
+
+uint16_t readKey() {
+    if (!keyPromised) return biosReadKey();   // a prompt: wait for the key
+    keyPromised = false;
+    // The test and the read together, so the key cannot go in between.
+    pc::cli();
+    const uint16_t key = bufferEmpty() ? 0 : biosReadKey();   // 0: no key
+    pc::sti();
+    return key;
 }
 
 bool numLockOn() {

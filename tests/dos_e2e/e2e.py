@@ -30,7 +30,6 @@ import array
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import scripts  # noqa: E402
 from dosbox_x import CELL_H, NUMPAD, UNICODE_TO_CP437, DosboxError, Session, poll  # noqa: E402
 
 WINDOW_W, WINDOW_H = 21, 16
