@@ -74,6 +74,10 @@ void writeConsoleText(const std::string& text);
 // popped, modes, termios, cursor shown) and exits.
 [[noreturn]] void leave(int status);
 
+// Switches off what the program left on that would spoil the terminal for
+// what comes after numlet (it ended without switching it off).
+std::string modesLeftOn();
+
 // The calculator comes up / goes down around the main loop.
 void beginSession();
 void endSession();
