@@ -3,13 +3,14 @@
 #
 # dos16_add_dosbox_test(<name> PROGRAM <.COM path> [DEPENDS <target>...]
 #                       [ENV NAME=VALUE...] [OUTPUT <DOS file name>]
-#                       [TIMEOUT <seconds>] [CYCLES <setting>]
+#                       [TIMEOUT <seconds>] [CYCLES <setting>] [PREFIX <DOS command>]
 #                       CHECK <command> [<arg>...])
 #   Runs the program in a fresh folder (<build dir>/dosbox-<name>) with the
 #   ENV settings, standard output redirected to OUTPUT (default OUT.TXT), then
 #   runs CHECK with the host path of that output file appended as its last
 #   argument; the test passes when both succeed. CYCLES: DOSBox's cycles
-#   setting (default max; "fixed 1000000" runs long computations faster). DEPENDS names the targets
+#   setting (default max; "fixed 1000000" runs long computations faster).
+#   PREFIX: a command the program is run through ("loadfix -600"). DEPENDS names the targets
 #   that build what the check needs (documentation only: CTest runs after the
 #   build). Without DOSBox on the machine no such test is added.
 
@@ -21,7 +22,7 @@ if(NOT DOSBOX_EXECUTABLE)
 endif()
 
 function(dos16_add_dosbox_test name)
-  cmake_parse_arguments(T "" "PROGRAM;OUTPUT;TIMEOUT;CYCLES" "DEPENDS;ENV;CHECK" ${ARGN})
+  cmake_parse_arguments(T "" "PROGRAM;OUTPUT;TIMEOUT;CYCLES;PREFIX" "DEPENDS;ENV;CHECK" ${ARGN})
   if(NOT DOSBOX_EXECUTABLE)
     return()
   endif()
@@ -40,6 +41,9 @@ function(dos16_add_dosbox_test name)
   endforeach()
   if(T_CYCLES)
     list(APPEND envargs -c ${T_CYCLES})
+  endif()
+  if(T_PREFIX)
+    list(APPEND envargs -p ${T_PREFIX})
   endif()
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/dosbox-${name})
   add_test(NAME ${name}

@@ -13,7 +13,7 @@ args=("${run[@]}")
 while [ ${#args[@]} -gt 0 ]; do
   case ${args[0]} in
     -o) outfile=${args[1]}; args=("${args[@]:2}") ;;
-    -t|-e|-c) args=("${args[@]:2}") ;;
+    -t|-e|-c|-p) args=("${args[@]:2}") ;;
     *) break ;;
   esac
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one DOS program in headless DOSBox and leaves the files it made.
 #
-# usage: run-com.sh [-t SECONDS] [-c CYCLES] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]
+# usage: run-com.sh [-t SECONDS] [-c CYCLES] [-p PREFIX] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]
 #   DIR          folder mounted as drive C: (made if missing); the program is
 #                copied into it and run from there, so every file it writes
 #                stays in DIR
@@ -10,6 +10,8 @@
 #   -e NAME=VAL  SET NAME=VAL in DOS before the program runs (e.g. -e 87=N:
 #                software floating point; -e 87=Y: the coprocessor)
 #   -t SECONDS   give up after this long (default 120)
+#   -p PREFIX    a DOS command the program is run through, e.g. "loadfix -600"
+#                (DOSBox's LOADFIX takes that many KB of memory first)
 #   -c CYCLES    DOSBox's cycles setting (default max). For long batch runs
 #                "fixed 1000000" is about twice as fast: max holds back.
 # Exit status: 0 when DOSBox ran to the end and the output file exists;
@@ -20,11 +22,13 @@ set -euo pipefail
 timeout_s=120
 cycles=max
 outfile=OUT.TXT
+prefix=
 envs=()
-while getopts "t:c:e:o:" opt; do
+while getopts "t:c:p:e:o:" opt; do
   case $opt in
     t) timeout_s=$OPTARG ;;
     c) cycles=$OPTARG ;;
+    p) prefix="$OPTARG " ;;
     e) envs+=("$OPTARG") ;;
     o) outfile=$OPTARG ;;
     *) exit 2 ;;
@@ -32,7 +36,7 @@ while getopts "t:c:e:o:" opt; do
 done
 shift $((OPTIND - 1))
 if [ $# -lt 2 ]; then
-  echo "usage: $0 [-t SECONDS] [-c CYCLES] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]" >&2
+  echo "usage: $0 [-t SECONDS] [-c CYCLES] [-p PREFIX] [-e NAME=VALUE]... [-o OUTFILE] DIR PROGRAM.COM [ARGS...]" >&2
   exit 2
 fi
 dir=$1 program=$2
@@ -89,7 +93,7 @@ mount c "$dir"
 c:
 CONF
   for e in "${envs[@]}"; do echo "set $e"; done
-  echo "$name $* > $outfile"
+  echo "$prefix$name $* > $outfile"
   echo "exit"
 } > "$conf"
 

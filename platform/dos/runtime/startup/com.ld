@@ -1,7 +1,8 @@
 /* Memory layout of a Numlet .COM program: loaded at offset 100h of its one
    64 KB segment, after the program segment prefix. In this order: code,
    read-only data, initialised data, zero-filled data, a 1-byte heap and a
-   4096-byte stack. The start-up shrinks the DOS memory block to __stack_top. */
+   4096-byte stack. The start-up shrinks the DOS memory block to
+   __layout_paragraphs (offsets count from the PSP at 0). */
 OUTPUT_FORMAT(binary)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -46,6 +47,7 @@ SECTIONS
     __stack_bottom = .;
     . += 4096;
     __stack_top = .;
+    __layout_paragraphs = (__stack_top + 15) / 16;   /* what the block keeps */
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame*) *(.fini_array*) *(.dtors) }
 }

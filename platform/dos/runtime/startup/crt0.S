@@ -11,13 +11,25 @@
     .section .text.crt0, "ax"
     .globl _start
 _start:
-    movl    $__stack_top, %esp      // our own stack, at the top of the layout
-    movzwl  %sp, %esp               // 10000h becomes 0: SP wraps as DOS's does
+    movzwl  %sp, %esp               // DOS's stack, inside our block
     cld
 
-    // Shrink the memory block to exactly the layout (ES = PSP here).
-    movl    $(__stack_top + 15), %ebx
-    shrl    $4, %ebx
+    // Our block must hold the whole layout before the stack moves to its
+    // top: with less memory free than that, say so and end (code 8).
+    movw    %cs, %ax
+    decw    %ax
+    movw    %ax, %es                // the block's header, just below the PSP
+    movw    %es:3, %ax              // its size in paragraphs
+    movw    %cs, %bx
+    movw    %bx, %es
+    cmpw    $__layout_paragraphs, %ax
+    jb      no_memory
+
+    movl    $__stack_top, %esp      // our own stack, at the top of the layout
+    movzwl  %sp, %esp               // 10000h becomes 0: SP wraps as DOS's does
+
+    // Shrink the memory block to exactly the layout (ES = PSP).
+    movw    $__layout_paragraphs, %bx
     movb    $0x4a, %ah
     int     $0x21
 
@@ -40,6 +52,16 @@ _start:
     calll   dosMain
     movw    $0x4c00, %ax            // dosMain returned: exit code 0
     int     $0x21
+
+no_memory:
+    movw    $no_memory_text, %dx
+    movb    $0x09, %ah
+    int     $0x21
+    movw    $0x4c08, %ax
+    int     $0x21
+
+no_memory_text:
+    .ascii  "Not enough memory\r\n$"
 
 // void dosExit(uint8_t code): INT 21h function 4Ch.
     .section .text.dosExit, "ax"
