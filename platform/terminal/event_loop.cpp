@@ -44,6 +44,17 @@ void onSignal(int sig) {
     errno = saved;
 }
 
+// A crash still gives the terminal back: only async-signal-safe calls, then
+// the signal again with its default action.
+void onCrash(int sig) {
+    static const char restore[] = "\x1b[0m\x1b[?25h";
+    if (host.up && host.kitty) [[maybe_unused]] ssize_t a = write(STDOUT_FILENO, "\x1b[<u", 4);
+    [[maybe_unused]] ssize_t b = write(STDOUT_FILENO, restore, sizeof restore - 1);
+    if (host.raw) tcsetattr(STDIN_FILENO, TCSANOW, &host.saved);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 void installSignals() {
     if (pipe(signalPipe) == 0) {
         for (int fd : signalPipe) {
@@ -57,6 +68,9 @@ void installSignals() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGCHLD, SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = onCrash;
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
 }
 
