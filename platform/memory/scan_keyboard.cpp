@@ -202,6 +202,7 @@ std::vector<Item> script;
 size_t cursor = 0;
 bool scriptSet = false;
 bool ranOut = false;
+bool runOutHandled = false;   // reset by every interrupt from outside
 bool polling = false;
 unsigned blockedPolls = 0;   // polls in a row with interrupts off
 bool stalled = false;
@@ -261,22 +262,23 @@ bool windowUp() { return memory::cursor().row >= platform::screenRows(); }
 // Script items due at a poll: up to and including the next `pass`.
 void deliverDueItems() {
     while (cursor < script.size()) {
-        const Item item = script[cursor];
-        if (item.kind == Item::idle) return;
-        ++cursor;
+        const Item item = script[cursor++];
         switch (item.kind) {
             case Item::pass: return;
             case Item::byte: deliverByte(item.value); break;
+            // Nothing is pending while a pop-up runs: the call only chains.
+            case Item::idle: idleCall(); break;
             case Item::inDosOn: memory::setInDos(true); break;
             case Item::inDosOff: memory::setInDos(false); break;
             case Item::videoMode: memory::setVideoMode(item.value); break;
-            case Item::idle: break;
         }
     }
-    if (windowUp() && platform::numLockOn()) {
-        ranOut = true;
-        memory::setNumLock(false);
-    }
+    // Once per stretch without bytes: reading Num Lock at every poll would
+    // hide a calculator that polls for ever without testing it.
+    if (runOutHandled || !windowUp()) return;
+    runOutHandled = true;
+    if (platform::numLockOn()) ranOut = true;
+    memory::setNumLock(false);
 }
 
 }  // namespace
@@ -300,6 +302,7 @@ void reset() {
     cursor = 0;
     scriptSet = false;
     ranOut = false;
+    runOutHandled = false;
     polling = false;
     blockedPolls = 0;
     stalled = false;
@@ -314,6 +317,7 @@ void setScript(const std::vector<Item>& items) {
     cursor = 0;
     scriptSet = true;
     ranOut = false;
+    runOutHandled = false;
 }
 
 bool setScript(const char* text) {
@@ -356,6 +360,7 @@ void run() {
 void deliverByte(uint8_t byte) {
     // A nested interrupt has its own port byte and record; put the
     // interrupted one's back afterwards.
+    if (!polling) runOutHandled = false;   // the byte may turn Num Lock on
     const uint8_t outerByte = portByte;
     const size_t outerRecord = currentRecord;
     portByte = byte;
@@ -366,7 +371,10 @@ void deliverByte(uint8_t byte) {
     currentRecord = outerRecord;
 }
 
-void idleCall() { callAsInterrupt(idleHandler); }
+void idleCall() {
+    if (!polling) runOutHandled = false;
+    callAsInterrupt(idleHandler);
+}
 
 const std::vector<ByteRecord>& deliveries() { return records; }
 

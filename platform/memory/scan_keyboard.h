@@ -34,14 +34,15 @@ bool setScript(const char* text);
 //
 // While the calculator is up, the interrupts nest into it: a
 // memoryKeyboardPoll (each keyWaiting, readKey and pause) that finds the
-// BIOS buffer empty delivers the items due, which are those from the script
-// cursor up to and including the next `pass`, stopping before an `idle` (DOS
-// makes no idle call while it is interrupted). So the bytes of a key arrive
-// once the calculator has taken the key before, a lone `pass` is one
-// main-loop pass (or one pause) in which no byte arrives, and a byte held
-// down repeats once per `pass`. Once the script is used up, a poll that
-// finds the buffer empty while the window is up switches Num Lock off: the
-// run is over and the calculator closes.
+// BIOS buffer empty, with interrupts enabled, delivers the items due, which
+// are those from the script cursor up to and including the next `pass`. So
+// the bytes of a key arrive once the calculator has taken the key before, a
+// lone `pass` is one main-loop pass (or one pause) in which no byte
+// arrives, and a byte held down repeats once per `pass`. An `idle` met
+// there is an idle call nested into the pop-up; it finds nothing pending
+// and only chains. Once the script is used up, a poll that finds the
+// buffer empty while the window is up switches Num Lock off: the run is
+// over and the calculator closes.
 void run();
 
 // One keyboard interrupt with `byte` at port 60h, now.

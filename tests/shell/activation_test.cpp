@@ -1,6 +1,8 @@
 // Activation end to end: scan codes through the keyboard handler, the
 // in-memory BIOS and the calculator.
+#include <cstdio>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "engine/calc_state.h"
@@ -209,6 +211,73 @@ TEST_F(PopUp, StateCarriesOverToTheNextPopUp) {
     runScript("45 c5 pass 47 c7 pass 45 c5 pass 45 c5 pass 1c 9c pass 4e ce pass 45 c5");
     EXPECT_EQ(calculatorRuns, 2);
     EXPECT_DOUBLE_EQ(calc.x, 14.0) << "7 Enter + in the second pop-up";
+}
+
+}  // namespace
+
+namespace {
+
+// Keys the calculator waits for (FIX, STO, RCL, an error report, or EEX,
+// which only page 1 '7' ends) that the random script never typed: '[' and
+// '7', and the run is over.
+void typeEndingKeysAndStop() {
+    memory::pushKey(0x1A5B);
+    memory::pushKey(0x0837);
+    memory::setNumLock(false);
+}
+
+std::string randomScript(std::mt19937& random) {
+    // Bytes that reach the interesting states often, and any byte sometimes.
+    static const char* const tokens[] = {
+        "45", "c5", "17", "97", "24", "a4", "e0", "48", "c8", "50", "d0", "2a", "aa", "52", "53",
+        "47", "c7", "4f", "4e", "4a", "37", "1c", "1e", "1f", "11", "2c", "1a", "1b", "0c",
+        "pass", "pass", "pass", "idle", "indos=1", "indos=0", "mode=1", "mode=3", "mode=7",
+    };
+    const size_t tokenCount = sizeof tokens / sizeof tokens[0];
+    std::string script;
+    const int length = 1 + int(random() % 200);
+    char hex[4];
+    for (int i = 0; i < length; ++i) {
+        if (random() % 8 == 0) {
+            std::snprintf(hex, sizeof hex, "%02x", unsigned(random() % 256));
+            script += hex;
+        } else {
+            script += tokens[random() % tokenCount];
+        }
+        script += ' ';
+    }
+    return script;
+}
+
+using RandomScripts = ShellTest;
+
+TEST_F(RandomScripts, LeaveEveryCellAndTheCursorAsFound) {
+    std::mt19937 random(1234);
+    unsigned popUps = 0, consumed = 0, refusals = 0;
+    for (int run = 0; run < 300; ++run) {
+        SetUp();
+        const std::vector<uint8_t> mono(memory::screen(memory::monoSegment),
+                                        memory::screen(memory::monoSegment) + memory::screenBytes());
+        memory::setStarvedHandler(typeEndingKeysAndStop);
+        const std::string script = randomScript(random);
+        runScript(script.c_str());
+        SCOPED_TRACE(script);
+        EXPECT_EQ(calc.busy, 0);
+        EXPECT_TRUE(screenAsBefore());
+        EXPECT_EQ(std::vector<uint8_t>(memory::screen(memory::monoSegment),
+                                       memory::screen(memory::monoSegment) + memory::screenBytes()),
+                  mono);
+        EXPECT_TRUE(cursorAsBefore());
+        TearDown();
+        if (HasFailure()) break;
+        popUps += calculatorRuns;
+        consumed += unsigned(scan::consumedBytes().size());
+        refusals += unsigned(memory::tones().size());
+    }
+    // The scripts did reach the states that matter.
+    EXPECT_GT(popUps, 100u);
+    EXPECT_GT(consumed, 100u);
+    EXPECT_GT(refusals, 10u);
 }
 
 }  // namespace
