@@ -146,6 +146,13 @@ void ShadowScreen::putGlyph(const uint32_t* chars, int width, int row, int colum
     lastWidth_ = width == 2 ? 2 : 1;
     Cell* line = &at(row, 0);
     Cell& cell = line[column];
+    if (cell.width == 1 && width == 1 && chars[1] == 0) {
+        // The common case: one narrow character over a narrow cell.
+        cell.chars[0] = chars[0];
+        if (cell.chars[1] != 0) std::fill(cell.chars + 1, cell.chars + 6, 0);
+        cell.rendition = penNow_;
+        return;
+    }
     if (cell.width != 1 || width != 1) {
         // A character over half of a wide one leaves its other half blank.
         if (cell.width == 2 && width == 1 && column + 1 < columns_) {
