@@ -63,7 +63,8 @@ endfunction()
 #   flavour "x87":  the NUMLET87 kind: coprocessor required, no test.
 #   Memory layout (startup/com.ld): code from 100h, data, zero-filled data,
 #   a 1-byte heap, a 4096-byte stack; the start-up shrinks the DOS block to
-#   it. Unused functions are dropped (--gc-sections). A link map is written
+#   it (with less memory free than that it prints "Not enough memory" and
+#   exits with code 8). Unused functions are dropped (--gc-sections). A link map is written
 #   next to the program (<output>.map).
 #
 # Needs platform/dos/runtime processed first (it builds the runtime archives).
