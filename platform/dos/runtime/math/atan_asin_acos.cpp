@@ -62,22 +62,28 @@ double atan(double x) {
   return signBit(x) ? -r : r;
 }
 
-double asin(double x) {
-  if (isNaN(x)) return x;
-  if (beyondOne(x)) return quietNaN();
-  if (isTiny(x)) return x;
-  double a = fabs(x);
-  double r = angleOf(DD{a, 0}, cathetus(a)).hi;
-  return signBit(x) ? -r : r;
-}
+namespace {
 
-double acos(double x) {
+// asin x, or acos x when cosine is set: the angle of (sqrt(1 - x^2), x).
+double arcOfSine(double x, bool cosine) {
   if (isNaN(x)) return x;
   if (beyondOne(x)) return quietNaN();
+  if (!cosine && isTiny(x)) return x;
   double a = fabs(x);
-  DD r = angleOf(cathetus(a), DD{a, 0});
+  DD sine{a, 0};
+  DD cosineOf = cathetus(a);
+  if (!cosine) {
+    double r = angleOf(sine, cosineOf).hi;
+    return signBit(x) ? -r : r;
+  }
+  DD r = angleOf(cosineOf, sine);
   if (signBit(x)) r = ddAdd(kPi, ddNeg(r));
   return r.hi;
 }
+
+}  // namespace
+
+double asin(double x) { return arcOfSine(x, false); }
+double acos(double x) { return arcOfSine(x, true); }
 
 }  // namespace dosmath
