@@ -19,6 +19,8 @@ public:
 
     // Shift and the pending E0h prefix go back to rest; Num Lock stays.
     void resetKeys();
+    // The Num Lock key counts as let go (its release will not be seen).
+    void releaseNumLock() { numLockHeld_ = false; }
 
     bool numLock() const { return numLock_; }
     void setNumLock(bool on) { numLock_ = on; }

@@ -105,6 +105,7 @@ void endSession() {
     host.up = false;
     host.encoder.setReleasesReported(false);
     host.bios.clearKeys();
+    if (host.kitty) host.bios.releaseNumLock();   // its release after the pop is not reported
     // Keys typed for the calculator are gone with it; the hot key stays.
     std::deque<ScanGroup> kept;
     for (const ScanGroup& group : host.scans)

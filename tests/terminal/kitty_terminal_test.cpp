@@ -295,3 +295,16 @@ TEST(KittyTerminal, TooSmallATerminalRingsThreeBells) {
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
 }
+
+TEST(KittyTerminal, HotKeyWorksAgainAfterClosingWithoutItsRelease) {
+    PlayedTerminal t(true, {numlet, fixture, "colours"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
+    for (int round = 0; round < 2; ++round) {
+        t.send("\x1b[24~");   // the release comes after the pop, in legacy form: not at all
+        ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << "round " << round;
+        t.send("\x1b[24~");
+        ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; })) << "round " << round;
+    }
+    t.send("q");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
