@@ -17,14 +17,15 @@
 //
 // `freeStackTop` is always below every frame of ours that may still be
 // live. It starts at the top of the interrupt stack (set before the vectors
-// are hooked). Whenever our code
-// hands control to code that might move to a stack of its own, it lowers
-// `freeStackTop` below its own frames and puts the old value back once
-// control returns, so nesting stays strictly last-in first-out:
+// are hooked). Whenever our code hands control to code that might move to a
+// stack of its own, it lowers `freeStackTop` below its own frames and puts
+// the old value back once control returns, so nesting stays strictly
+// last-in first-out:
 //   * chainInterrupt (the previous handler, with room left for what that
 //     handler pushes on our stack before it moves off it);
 //   * runOnOwnStack (while the calculator runs on ownStack, the frames of
-//     the handler that started it stay untouched on the interrupt stack).
+//     the handler that started it stay untouched on the interrupt stack;
+//     the BIOS calls the calculator makes meanwhile are covered by this).
 // A second copy of the program has its own segment, so to it the first
 // copy's stack is a foreign one and each copy keeps to its own stacks.
 //

@@ -7,7 +7,7 @@ expected display of each from numlet-script, runs them all through a DOS
 corpus runner in headless DOSBox and fails on the first script whose
 display differs (listing every difference).
 
-usage: corpus.py --numlet-script PATH --runner CORPUS.COM --run-com run-com.sh
+usage: corpus.py --numlet-script PATH --runner CORPUS.COM
                  [--env NAME=VALUE] [--work DIR] [--print]
 """
 
@@ -20,6 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scripts  # noqa: E402
+from dosbox_x import run_headless  # noqa: E402
 
 
 def expected_display(numlet_script, tokens):
@@ -37,7 +38,6 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--numlet-script', required=True)
     ap.add_argument('--runner', required=True)
-    ap.add_argument('--run-com', required=True)
     ap.add_argument('--env', action='append', default=[])
     ap.add_argument('--work')
     ap.add_argument('--print', action='store_true', help='list the corpus and stop')
@@ -61,11 +61,9 @@ def main():
     with open(os.path.join(work, 'CORPUS.IN'), 'w', newline='\r\n') as f:
         for tokens, _ in corpus:
             f.write(scripts.to_runner_line(tokens) + '\n')
-    run = [args.run_com, '-t', '600']
-    for e in args.env:
-        run += ['-e', e]
-    run += [work, args.runner]
-    subprocess.run(run, check=True, timeout=700)
+    name = os.path.basename(args.runner).upper()
+    shutil.copy(args.runner, os.path.join(work, name))
+    run_headless(work, [f'set {e}' for e in args.env] + [name], timeout=600)
     out_path = os.path.join(work, 'CORPUS.OUT')
     if not os.path.exists(out_path):
         print('corpus: the runner wrote no CORPUS.OUT', file=sys.stderr)

@@ -175,6 +175,25 @@ for _code in list(range(0x20, 0x7F)) + list(range(0x20)) + list(range(0x7F, 0x10
     UNICODE_TO_CP437.setdefault(CP437[_code], _code)   # a blank is 20h, not 00h
 
 
+def run_headless(drive, commands, timeout=120):
+    """Runs DOS commands in DOSBox without a display; files stay in drive."""
+    home = os.path.join(drive, '.home')
+    os.makedirs(home, exist_ok=True)
+    conf = os.path.join(drive, '.dosbox.conf')
+    with open(conf, 'w') as f:
+        f.write('[sdl]\noutput=surface\n[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n'
+                '[dos]\nems=false\numb=false\n[autoexec]\n')
+        f.write(f'mount c "{drive}"\nc:\n')
+        for c in commands:
+            f.write(c + '\n')
+        f.write('exit\n')
+    env = dict(os.environ, SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy', HOME=home)
+    with open(os.path.join(drive, '.dosbox.log'), 'w') as log:
+        subprocess.run(['dosbox', '-conf', conf, '-exit'], env=env, stdin=subprocess.DEVNULL,
+                       stdout=log, stderr=subprocess.STDOUT, timeout=timeout,
+                       start_new_session=True)
+
+
 class Session:
     """One Xvfb and one DOSBox; `autoexec` lines run after C: is mounted."""
 

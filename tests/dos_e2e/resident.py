@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dosbox_x import run_headless  # noqa: E402
+
 MESSAGES = re.compile(rb'Numlet Version 1\.0 [^\r\n]+\r\n\r\n'
                       rb'Numlet is loaded\. Press Num Lock to activate\.\r\n\r\n\Z')
 REFERENCE = {'NUMLET': 48 * 1024, 'NUMLET87': 39 * 1024}
@@ -30,25 +33,6 @@ def find(dirs, name):
         if os.path.exists(os.path.join(d, name)):
             return os.path.join(d, name)
     raise SystemExit(f'resident.py: {name} is in none of {dirs}')
-
-
-def run_dos(drive, commands, timeout=120):
-    """Runs DOS commands in DOSBox without a display; files stay in drive."""
-    home = os.path.join(drive, '.home')
-    os.makedirs(home, exist_ok=True)
-    conf = os.path.join(drive, '.dosbox.conf')
-    with open(conf, 'w') as f:
-        f.write('[sdl]\noutput=surface\n[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n'
-                '[dos]\nems=false\numb=false\n[autoexec]\n')
-        f.write(f'mount c "{drive}"\nc:\n')
-        for c in commands:
-            f.write(c + '\n')
-        f.write('exit\n')
-    env = dict(os.environ, SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy', HOME=home)
-    with open(os.path.join(drive, '.dosbox.log'), 'w') as log:
-        subprocess.run(['dosbox', '-conf', conf, '-exit'], env=env, stdin=subprocess.DEVNULL,
-                       stdout=log, stderr=subprocess.STDOUT, timeout=timeout,
-                       start_new_session=True)
 
 
 def layout_paragraphs(map_path):
@@ -70,7 +54,7 @@ def main():
     try:
         for name in ('NUMLET.COM', 'NUMLET87.COM', 'MCBLIST.COM'):
             shutil.copy(find(args.programs, name), drive)
-        run_dos(drive, ['NUMLET > OUT1.TXT', 'NUMLET87 > OUT2.TXT', 'MCBLIST > MCB.TXT'])
+        run_headless(drive, ['NUMLET > OUT1.TXT', 'NUMLET87 > OUT2.TXT', 'MCBLIST > MCB.TXT'])
         failures = []
         for out, name in (('OUT1.TXT', 'NUMLET'), ('OUT2.TXT', 'NUMLET87')):
             path = os.path.join(drive, out)
