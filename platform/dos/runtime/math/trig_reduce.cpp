@@ -4,8 +4,8 @@
 // matters, so the bits of 2/pi whose products with M are multiples of 4 are
 // skipped; a window of seven 32-bit words times M leaves at least 190
 // fraction bits, enough for the 2 quadrant bits and 128 fraction bits even
-// when x lies within 2^-62 of a multiple of pi/2 (the closest any double
-// comes).
+// when x lies within 2^-61 of a multiple of pi/2 (about the closest any
+// double comes).
 #include "platform/dos/runtime/math/trig_reduce.h"
 
 #include <cstdint>
