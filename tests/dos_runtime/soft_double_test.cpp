@@ -134,6 +134,36 @@ TEST(SoftDouble, RandomOperandsMatchHardware)
     }
 }
 
+// Significands made of long runs of ones and zeros, and quotients next to a
+// whole number: where a quotient digit guessed from the divisor's top half is
+// furthest off, and where the remainder is zero or tiny.
+TEST(SoftDouble, DivisionOfPatternedSignificandsMatchesHardware)
+{
+    std::mt19937_64 engine(0x5EED0005);
+    auto patterned = [&engine]() {
+        uint64_t fraction = 0;
+        int bit = 0;
+        while (bit < 52) {
+            const int run = 1 + int(engine() % 20);
+            if (engine() & 1)
+                fraction |= ((uint64_t(1) << run) - 1) << bit;
+            bit += run;
+        }
+        fraction &= 0x000FFFFFFFFFFFFFull;
+        return fraction | (uint64_t(1000 + engine() % 48) << 52);
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        const uint64_t y = patterned();
+        uint64_t x = patterned();
+        if (i % 3 == 0) {  // x = y * small integer, nudged by an ulp or two
+            const double product = d(y) * double(1 + engine() % 1000);
+            x = b(product) + (engine() % 5) - 2;
+        }
+        ASSERT_EQ(dosrt::divideBits(x, y), hwDiv(x, y)) << hex(x) << " / " << hex(y);
+        ASSERT_EQ(dosrt::divideBits(y, x), hwDiv(y, x)) << hex(y) << " / " << hex(x);
+    }
+}
+
 int hwCompare(uint64_t x, uint64_t y)
 {
     const double a = d(x), c = d(y);
