@@ -11,6 +11,8 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
                      display equal to the in-memory build's
             mode1:   in 40-column mode 1 Num Lock gives the three tones and
                      leaves the screen untouched
+            idle:    with DOS busy (InDOS set) Num Lock only leaves a request,
+                     which the next idle call (INT 28h) serves
             x87:     a program's coprocessor registers and control word are
                      the same after a pop-up that computed on the coprocessor
   --load    the program(s) loaded at the DOS prompt, in order (twice for a
@@ -78,8 +80,8 @@ class Calculator:
     def __init__(self, args, autoexec=('FONTCAL', 'KEYECHO'), sound=False):
         self.args = args
         self.drive = tempfile.mkdtemp(prefix='numlet-e2e-drive-')
-        for name in ('FONTCAL.COM', 'KEYECHO.COM', 'X87KEEP.COM', 'MEMDUMP.COM', 'NUMLET.COM',
-                     'NUMLET87.COM'):
+        for name in ('FONTCAL.COM', 'KEYECHO.COM', 'X87KEEP.COM', 'MEMDUMP.COM', 'IDLECALL.COM',
+                     'NUMLET.COM', 'NUMLET87.COM'):
             found = [d for d in args.programs if os.path.exists(os.path.join(d, name))]
             if not found:
                 raise DosboxError(name + ' is in none of ' + ', '.join(args.programs))
@@ -469,8 +471,38 @@ def scenario_x87(calc):
     check(text == b'KEPT\r\n', f'the interrupted program\'s coprocessor state: {text!r}')
 
 
+def scenario_idle(calc):
+    s = calc.session
+    calc.num_lock_off_at_keyecho()
+    s.key('F10')
+    calc.load_programs()
+    s.type_line('IDLECALL')
+    before = s.wait_for_text('IDLECALL')
+    # DOS busy: the keystrokes leave the request pending, nothing shows
+    # (IDLECALL itself takes the keys typed meanwhile).
+    s.key('Num_Lock', 'shift')
+    deadline = time.monotonic() + 1.5
+    while time.monotonic() < deadline:
+        check(s.shot().rgb == before.rgb, 'the calculator came up while DOS was busy')
+    # The idle call brings it up.
+    s.key('F9')
+    calc.wait_window(calc.expected([]))
+    tokens = ['1', '2', 'Enter', '3', '-']
+    calc.type_tokens(tokens)
+    calc.wait_window(calc.expected(tokens))
+    s.key('Num_Lock')
+    calc.wait_screen_as(before)
+    # Switched on and off again while DOS is busy: the idle call opens the
+    # window and closes it at once.
+    s.key('Num_Lock', 'Num_Lock', 'F9')
+    time.sleep(1.0)
+    calc.wait_screen_as(before)
+    s.key('F10')
+    s.wait_for(lambda im: any(l.startswith('C:\\>') for l in calc.lines(im)), 10, 'the prompt')
+
+
 SCENARIOS = {'prompt': scenario_prompt, 'program': scenario_program, 'typed': scenario_typed,
-             'mode1': scenario_mode1, 'x87': scenario_x87}
+             'mode1': scenario_mode1, 'x87': scenario_x87, 'idle': scenario_idle}
 
 
 def main():
