@@ -277,8 +277,8 @@ void queryTerminal() {
             } else if (token.kind == TokenKind::deviceAttributes) {
                 answered = true;
             } else if (token.kind == TokenKind::cursorPosition && row < 0) {
-                row = std::max(int(token.row), 1) - 1;
-                column = std::max(int(token.column), 1) - 1;
+                row = std::clamp(int(token.row), 1, host.rows) - 1;
+                column = std::clamp(int(token.column), 1, host.columns) - 1;
             } else {
                 handleTokenDown(token);
             }
