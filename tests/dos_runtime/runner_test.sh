@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The DOSBox runner's failure paths: a program that never ends is stopped and
-# reported, a bad command line is refused.
+# reported, a bad command line or a name DOS cannot run is refused.
 # usage: runner_test.sh RUN-COM.SH WORKDIR
 set -uo pipefail
 run=$1 work=$2
@@ -19,4 +19,8 @@ fi
 "$run" "$work/only-dir" >/dev/null 2>&1
 status=$?
 [ $status -eq 2 ] || fail "a missing program argument gave status $status, not 2"
+cp "$work/HANG.COM" "$work/TOOLONGNAME.COM"
+"$run" "$work/long" "$work/TOOLONGNAME.COM" >/dev/null 2>&1
+status=$?
+[ $status -eq 2 ] || fail "a name DOS cannot run gave status $status, not 2"
 echo "runner: timeout and usage errors reported"

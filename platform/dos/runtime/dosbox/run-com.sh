@@ -42,9 +42,15 @@ fi
 dir=$1 program=$2
 shift 2
 
+name=$(basename "$program" | tr '[:lower:]' '[:upper:]')
+for n in "$name" "$(echo "$outfile" | tr '[:lower:]' '[:upper:]')"; do
+  if ! [[ $n =~ ^[A-Z0-9_~-]{1,8}(\.[A-Z0-9_~-]{1,3})?$ ]]; then
+    echo "run-com.sh: $n is not a DOS 8.3 file name" >&2
+    exit 2
+  fi
+done
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-name=$(basename "$program" | tr '[:lower:]' '[:upper:]')
 cp "$program" "$dir/$name"
 rm -f "$dir/$outfile"
 
