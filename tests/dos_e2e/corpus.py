@@ -4,10 +4,12 @@
 Makes a fixed corpus of key scripts (every operation, both number bases,
 both angle units, every math error, and seeded random mixes), takes the
 expected display of each from numlet-script, runs them all through a DOS
-corpus runner in headless DOSBox and fails on the first script whose
-display differs (listing every difference).
+corpus runner in headless DOSBox and fails when any script's display
+differs (listing every difference). With --host-corpus it also compares
+every display shown on the way (math error messages and exponent entry
+included) with those of the same runner built for the host.
 
-usage: corpus.py --numlet-script PATH --runner CORPUS.COM
+usage: corpus.py --numlet-script PATH --runner CORPUS.COM [--host-corpus PATH]
                  [--env NAME=VALUE] [--work DIR] [--print]
 """
 
@@ -34,10 +36,37 @@ def expected_display(numlet_script, tokens):
     raise RuntimeError('numlet-script gave no display for ' + ' '.join(tokens))
 
 
+def read_lines(data):
+    lines = data.split(b'\r\n')
+    if lines and lines[-1] == b'':
+        lines.pop()
+    return lines
+
+
+def compare_trails(host_corpus, work, corpus):
+    """Differences between the DOS and host displays seen as keys were taken."""
+    with open(os.path.join(work, 'CORPUS.IN'), 'rb') as f:
+        host = subprocess.run([host_corpus], stdin=f, capture_output=True, timeout=300, check=True)
+    with open(os.path.join(work, 'CORPUS.TRL'), 'rb') as f:
+        dos = read_lines(f.read())
+    want = read_lines(host.stdout)
+    failures = 0
+    if len(want) != len(corpus) or len(dos) != len(corpus):
+        print(f'trails: {len(corpus)} scripts, host {len(want)}, DOS {len(dos)}', file=sys.stderr)
+        return 1
+    for (tokens, _), w, d in zip(corpus, want, dos):
+        if w != d:
+            failures += 1
+            print(f'DISPLAYS DIFFER: {" ".join(tokens)}\n  host: {w!r}\n  DOS:  {d!r}',
+                  file=sys.stderr)
+    return failures
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--numlet-script', required=True)
     ap.add_argument('--runner', required=True)
+    ap.add_argument('--host-corpus')
     ap.add_argument('--env', action='append', default=[])
     ap.add_argument('--work')
     ap.add_argument('--print', action='store_true', help='list the corpus and stop')
@@ -69,9 +98,7 @@ def main():
         print('corpus: the runner wrote no CORPUS.OUT', file=sys.stderr)
         return 1
     with open(out_path, 'rb') as f:
-        lines = f.read().split(b'\r\n')
-    if lines and lines[-1] == b'':
-        lines.pop()
+        lines = read_lines(f.read())
 
     failures = 0
     if len(lines) != len(corpus):
@@ -83,6 +110,8 @@ def main():
             failures += 1
             print(f'DIFFERS: {" ".join(tokens)}\n  in-memory: {want_bytes!r}\n  DOS:       {got!r}',
                   file=sys.stderr)
+    if args.host_corpus:
+        failures += compare_trails(args.host_corpus, work, corpus)
     print(f'corpus: {len(corpus)} scripts, {failures} differing')
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)

@@ -5,10 +5,10 @@
 // numlet-script takes them) separated by blanks, and P for "Num Lock off and
 // on again". CORPUS.OUT gets one line a script: |display|, followed by
 // " STARVED" when the calculator waited for a key the script did not hold.
-#include "engine/calc_state.h"
-#include "engine/main_loop.h"
-#include "face/text_screen.h"
+// CORPUS.TRL gets one line a script: every display shown as a key was
+// taken, each followed by '|'.
 #include "platform/dos/runtime/startup/dos_program.h"
+#include "platform/dos/test_programs/script_runner.h"
 #include "platform/dos/test_programs/scripted_platform.h"
 #include "platform/dos/test_programs/test_dos.h"
 
@@ -40,42 +40,6 @@ bool readLine(char* line, unsigned size) {
     return true;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-void popUpWith(const uint16_t* keys, unsigned count) {
-    scripted::load(keys, count);
-    initVideo();
-    mainLoop();
-}
-
-// Runs one script line: pop-ups separated by P.
-void runScript(const char* line) {
-    resetCalcState();
-    scripted::clearDisplay();
-    uint16_t keys[scripted::maxKeys];
-    unsigned count = 0;
-    for (const char* p = line;;) {
-        while (*p == ' ') ++p;
-        if (*p == '\0') break;
-        if (*p == 'P') {
-            popUpWith(keys, count);
-            count = 0;
-            ++p;
-            continue;
-        }
-        uint16_t code = 0;
-        for (int d; (d = hexValue(*p)) >= 0; ++p) code = uint16_t(code << 4 | d);
-        while (*p != ' ' && *p != '\0') ++p;   // skips anything malformed
-        if (count < scripted::maxKeys) keys[count++] = code;
-    }
-    popUpWith(keys, count);
-}
-
 char line[1200];
 
 }  // namespace
@@ -83,14 +47,21 @@ char line[1200];
 extern "C" void dosMain() {
     input = testdos::openFile("CORPUS.IN");
     const int output = testdos::createFile("CORPUS.OUT");
-    if (input < 0 || output < 0) dosExit(2);
+    const int trail = testdos::createFile("CORPUS.TRL");
+    if (input < 0 || output < 0 || trail < 0) dosExit(2);
     while (readLine(line, sizeof line)) {
         runScript(line);
         testdos::writeFile(output, "|", 1);
         testdos::writeFile(output, scripted::lastDisplay(), 17);
         if (scripted::starved()) testdos::writeFile(output, "| STARVED\r\n", 11);
         else testdos::writeFile(output, "|\r\n", 3);
+        for (unsigned i = 0; i < scripted::trailLength(); ++i) {
+            testdos::writeFile(trail, scripted::trail() + i * 17, 17);
+            testdos::writeFile(trail, "|", 1);
+        }
+        testdos::writeFile(trail, "\r\n", 2);
     }
+    testdos::closeFile(trail);
     testdos::closeFile(output);
     testdos::closeFile(input);
 }

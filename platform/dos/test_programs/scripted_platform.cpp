@@ -16,17 +16,38 @@ bool numLock = false;
 bool hungry = false;
 unsigned emptyPolls = 0;
 char display[18];
+char trailText[maxTrail * 17];
+unsigned trailCount = 0;
 
 // A poll loop with nothing left to arrive: the script ended mid-prompt.
 constexpr unsigned starvedPolls = 1000;
 
-void captureDisplay() {
+void readDisplay(char* out) {
     for (unsigned i = 0; i < 17; ++i) {
         const uint32_t column = calc.windowCol + 2u + i;
         const uint32_t row = calc.windowRow + 2u;
-        display[i] = char(platform::videoRead(videoBase, row * 160 + column * 2));
+        out[i] = char(platform::videoRead(videoBase, row * 160 + column * 2));
     }
+}
+
+void captureDisplay() {
+    readDisplay(display);
     display[17] = '\0';
+}
+
+// The display as a key is taken, when it differs from the entry before.
+void addToTrail() {
+    char now[17];
+    readDisplay(now);
+    if (trailCount > 0) {
+        const char* last = trailText + (trailCount - 1) * 17;
+        bool same = true;
+        for (unsigned i = 0; i < 17; ++i) same = same && last[i] == now[i];
+        if (same) return;
+    }
+    if (trailCount == maxTrail) return;
+    for (unsigned i = 0; i < 17; ++i) trailText[trailCount * 17 + i] = now[i];
+    ++trailCount;
 }
 
 }  // namespace
@@ -45,7 +66,11 @@ void clearDisplay() {
     for (unsigned i = 0; i < 17; ++i) display[i] = ' ';
     display[17] = '\0';
     hungry = false;
+    trailCount = 0;
 }
+
+const char* trail() { return trailText; }
+unsigned trailLength() { return trailCount; }
 
 bool starved() { return hungry; }
 
@@ -67,6 +92,7 @@ bool keyWaiting() {
 }
 
 uint16_t readKey() {
+    addToTrail();
     if (taken < queued) return queue[taken++];
     hungry = true;
     numLock = false;

@@ -20,4 +20,10 @@ void clearDisplay();
 // Set when the calculator waited for a key the script does not hold.
 bool starved();
 
+// Every display the calculator showed when it took a key (one entry per
+// change, 17 characters each, at most maxTrail), from the last clearDisplay.
+constexpr unsigned maxTrail = 64;
+const char* trail();        // the entries, one after another
+unsigned trailLength();     // number of entries
+
 }  // namespace scripted
