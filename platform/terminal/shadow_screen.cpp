@@ -109,6 +109,21 @@ void ShadowScreen::allocate(Buffer& b, int rows, int columns) {
     b.cells.assign(size_t(rows) * columns, Cell{});
     b.rowOf.resize(size_t(rows));
     for (int r = 0; r < rows; ++r) b.rowOf[r] = r;
+    b.used.assign(size_t(rows), 0);
+    b.tailPen.assign(size_t(rows), Rendition{});
+}
+
+Cell* ShadowScreen::line(int row, int upTo) {
+    Buffer& b = buffer();
+    const int kept = b.rowOf[row];
+    Cell* cells = &b.cells[size_t(kept) * columns_];
+    if (b.used[kept] < upTo) {
+        Cell blank;
+        blank.rendition = b.tailPen[kept];
+        std::fill(cells + b.used[kept], cells + upTo, blank);
+        b.used[kept] = upTo;
+    }
+    return cells;
 }
 
 void ShadowScreen::feed(const uint8_t* data, size_t count) {
@@ -124,15 +139,22 @@ void ShadowScreen::resizeBuffers(int rows, int columns, int* cursorShift) {
     vterm_state_get_cursorpos(state_, &pos);
     const int shift = std::max(0, pos.row - (rows - 1));
     *cursorShift = shift;
-    for (Buffer& b : buffers_) {
-        Buffer old = b;
+    for (int which = 0; which < 2; ++which) {
+        const int saved = active_;
+        active_ = which;
+        std::vector<Cell> old;
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < columns_; ++c) old.push_back(cell(r, c));
+        active_ = saved;
+        Buffer& b = buffers_[which];
         allocate(b, rows, columns);
-        const int shiftHere = &b == &buffers_[active_] ? shift : 0;
+        const int shiftHere = which == active_ ? shift : 0;
         for (int r = 0; r < rows; ++r) {
             const int from = r + shiftHere;
             if (from >= rows_) break;
             for (int c = 0; c < std::min(columns, columns_); ++c)
-                b.cells[size_t(r) * columns + c] = old.cells[size_t(old.rowOf[from]) * columns_ + c];
+                b.cells[size_t(r) * columns + c] = old[size_t(from) * columns_ + c];
+            b.used[r] = std::min(columns, columns_);
         }
     }
     rows_ = rows;
@@ -144,16 +166,31 @@ void ShadowScreen::putGlyph(const uint32_t* chars, int width, int row, int colum
     lastRow_ = row;
     lastColumn_ = column;
     lastWidth_ = width == 2 ? 2 : 1;
-    Cell* line = &at(row, 0);
-    Cell& cell = line[column];
-    if (cell.width == 1 && width == 1 && chars[1] == 0) {
-        // The common case: one narrow character over a narrow cell.
-        cell.chars[0] = chars[0];
-        if (cell.chars[1] != 0) std::fill(cell.chars + 1, cell.chars + 6, 0);
-        cell.rendition = penNow_;
-        return;
+    if (width == 1 && chars[1] == 0) {
+        // The common cases: one narrow character at the end of what the row
+        // keeps, or over a narrow cell.
+        Buffer& b = buffer();
+        const int kept = b.rowOf[row];
+        Cell& cell = b.cells[size_t(kept) * columns_ + column];
+        if (column == b.used[kept]) {
+            cell.chars[0] = chars[0];
+            std::fill(cell.chars + 1, cell.chars + 6, 0);
+            cell.width = 1;
+            cell.rendition = penNow_;
+            b.used[kept] = column + 1;
+            return;
+        }
+        if (column < b.used[kept] && cell.width == 1) {
+            cell.chars[0] = chars[0];
+            if (cell.chars[1] != 0) std::fill(cell.chars + 1, cell.chars + 6, 0);
+            cell.rendition = penNow_;
+            return;
+        }
     }
+    Cell* line = this->line(row, column + 1);
+    Cell& cell = line[column];
     if (cell.width != 1 || width != 1) {
+        this->line(row, std::min(columns_, column + 3));
         // A character over half of a wide one leaves its other half blank.
         if (cell.width == 2 && width == 1 && column + 1 < columns_) {
             const Rendition r = line[column + 1].rendition;
@@ -188,8 +225,18 @@ void ShadowScreen::erase(int startRow, int endRow, int startColumn, int endColum
     endColumn = std::min(endColumn, columns_);
     startColumn = std::max(startColumn, 0);
     if (endColumn <= startColumn) return;
-    for (int r = std::max(startRow, 0); r < endRow; ++r)
-        std::fill_n(&at(r, startColumn), endColumn - startColumn, blank);
+    Buffer& b = buffer();
+    for (int r = std::max(startRow, 0); r < endRow; ++r) {
+        if (endColumn == columns_) {
+            // To the end of the row: the blank tail just starts earlier.
+            line(r, startColumn);
+            const int kept = b.rowOf[r];
+            b.used[kept] = startColumn;
+            b.tailPen[kept] = penNow_;
+        } else {
+            std::fill_n(line(r, endColumn) + startColumn, endColumn - startColumn, blank);
+        }
+    }
 }
 
 void ShadowScreen::scroll(int startRow, int endRow, int startColumn, int endColumn, int downward, int rightward) {
@@ -217,6 +264,7 @@ void ShadowScreen::scroll(int startRow, int endRow, int startColumn, int endColu
     }
     // Part of the rows: move cells, in the order that never overwrites a
     // cell before it is moved.
+    for (int r = startRow; r < endRow; ++r) line(r, columns_);
     const int rowStep = downward >= 0 ? 1 : -1, colStep = rightward >= 0 ? 1 : -1;
     const int firstRow = downward >= 0 ? startRow : endRow - 1;
     const int firstCol = rightward >= 0 ? startColumn : endColumn - 1;
@@ -224,7 +272,7 @@ void ShadowScreen::scroll(int startRow, int endRow, int startColumn, int endColu
         const int r = firstRow + i * rowStep;
         for (int j = 0; j < width - std::abs(rightward); ++j) {
             const int c = firstCol + j * colStep;
-            at(r, c) = at(r + downward, c + rightward);
+            line(r, columns_)[c] = line(r + downward, columns_)[c + rightward];
         }
     }
     if (downward > 0) erase(endRow - downward, endRow, startColumn, endColumn);
@@ -245,10 +293,7 @@ void ShadowScreen::setTermProp(int prop, const void* value) {
             if (wanted == active_) break;
             active_ = wanted;
             altScreen_ = v->boolean;
-            if (wanted == 1) {   // the alternate screen starts blank
-                Buffer& alt = buffers_[1];
-                std::fill(alt.cells.begin(), alt.cells.end(), Cell{});
-            }
+            if (wanted == 1) allocate(buffers_[1], rows_, columns_);   // the alternate screen starts blank
             break;
         }
         default: break;
@@ -257,7 +302,14 @@ void ShadowScreen::setTermProp(int prop, const void* value) {
 
 Cell ShadowScreen::cell(int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return Cell{};
-    return at(row, column);
+    const Buffer& b = buffers_[active_];
+    const int kept = b.rowOf[row];
+    if (column >= b.used[kept]) {
+        Cell blank;
+        blank.rendition = b.tailPen[kept];
+        return blank;
+    }
+    return b.cells[size_t(kept) * columns_ + column];
 }
 
 ShadowCursor ShadowScreen::cursor() const {
@@ -289,7 +341,7 @@ std::string ShadowScreen::text() const {
     for (int row = 0; row < rows_; ++row) {
         std::string line;
         for (int col = 0; col < columns_; ++col) {
-            const Cell& c = at(row, col);
+            const Cell c = cell(row, col);
             if (c.width == 0) continue;
             if (c.chars[0] == 0) {
                 line += ' ';

@@ -82,17 +82,19 @@ public:
     struct Callbacks;
 
 private:
-    // The cells of one buffer (normal or alternate screen); rows are reached
-    // through `rowOf` so that a scroll only turns the row order.
+    // The cells of one buffer (normal or alternate screen). Rows are reached
+    // through `rowOf`, so that a scroll only turns the row order; each kept
+    // row holds its first `used` cells, and the rest of it is blank in
+    // `tailPen`, so that erasing to the end of a row stores nothing.
     struct Buffer {
         std::vector<Cell> cells;
         std::vector<int> rowOf;
+        std::vector<int> used;
+        std::vector<Rendition> tailPen;
     };
-    Cell& at(int row, int column) { return buffer().cells[size_t(buffer().rowOf[row]) * columns_ + column]; }
-    const Cell& at(int row, int column) const {
-        return buffers_[active_].cells[size_t(buffers_[active_].rowOf[row]) * columns_ + column];
-    }
     Buffer& buffer() { return buffers_[active_]; }
+    // The row's cells, the first `upTo` of them stored.
+    Cell* line(int row, int upTo);
     void allocate(Buffer& b, int rows, int columns);
     void erase(int startRow, int endRow, int startColumn, int endColumn);
     void scroll(int startRow, int endRow, int startColumn, int endColumn, int downward, int rightward);
