@@ -45,11 +45,17 @@ uint16_t memoryBlockParagraphs() {
 
 namespace platform {
 
+// Pop-ups start this far below the stack pointer of installation: a key
+// with Num Lock on can pop the calculator up while installation is still
+// running (printing the banner), and its frames and those of the DOS calls
+// it makes must stay intact under the pop-up.
+constexpr uint32_t installationReserve = 512;
+
 void recordOwnStack() {
     uint32_t pointer;
     uint16_t segment;
     asm volatile("movl %%esp, %0\n\tmovw %%ss, %1" : "=r"(pointer), "=r"(segment));
-    ownStack.pointer = pointer;
+    ownStack.pointer = (pointer - installationReserve) & ~uint32_t(3);
     ownStack.segment = segment;
 }
 

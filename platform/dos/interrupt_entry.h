@@ -21,7 +21,8 @@ struct __attribute__((packed)) StackPointer {
     uint16_t segment;
 };
 
-// Set once at installation; every pop-up starts here.
+// Set once at installation, a little below its stack pointer (see
+// recordOwnStack); every pop-up starts here.
 extern StackPointer ownStack;
 // This program's segment: an entry stub that finds SS equal to it is
 // already on one of our stacks. Set before any vector is hooked.
