@@ -164,6 +164,25 @@ TEST(SoftDouble, DivisionOfPatternedSignificandsMatchesHardware)
     }
 }
 
+// Quotients whose lower 32 bits are all ones: the remainder after the upper
+// digit is then so close to the divisor that the lower digit's estimate is
+// the largest one.
+TEST(SoftDouble, DivisionWithAllOnesQuotientDigitMatchesHardware)
+{
+    std::mt19937_64 engine(0x5EED0006);
+    for (int i = 0; i < 1000000; ++i) {
+        const uint64_t ySignificand = (engine() & 0x000FFFFFFFFFFFFFull) | (uint64_t(1) << 52);
+        const uint64_t quotient = ((engine() | (uint64_t(1) << 62)) & ~(uint64_t(1) << 63)) | 0xFFFFFFFFull;
+        const unsigned __int128 product = (unsigned __int128)quotient * ySignificand;
+        const uint64_t xSignificand = uint64_t(product >> 62) + engine() % 3;
+        if (xSignificand < ySignificand || xSignificand >= 2 * ySignificand)
+            continue;
+        const uint64_t x = (xSignificand & 0x000FFFFFFFFFFFFFull) | (uint64_t(1023) << 52);
+        const uint64_t y = (ySignificand & 0x000FFFFFFFFFFFFFull) | (uint64_t(1023) << 52);
+        ASSERT_EQ(dosrt::divideBits(x, y), hwDiv(x, y)) << hex(x) << " / " << hex(y);
+    }
+}
+
 int hwCompare(uint64_t x, uint64_t y)
 {
     const double a = d(x), c = d(y);

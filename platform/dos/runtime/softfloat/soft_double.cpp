@@ -2,8 +2,6 @@
 // guard bits, then one rounding step shared by every operation.
 #include "platform/dos/runtime/softfloat/soft_double.h"
 
-#include "platform/dos/runtime/intmath/divide64.h"
-
 namespace dosrt {
 
 namespace {
@@ -160,34 +158,6 @@ uint64_t multiplyHighJam(uint64_t a, uint64_t b)
     return high | (low != 0 ? 1 : 0);
 }
 
-// (high * 2^64 + low) / d for d >= 2^63 and high < d, so that the quotient
-// fits 64 bits; *rest gets the remainder. Long division in 32-bit digits,
-// each quotient digit estimated from the divisor's top digit and corrected
-// at most twice (Knuth's algorithm D).
-uint64_t divide128by64(uint64_t high, uint64_t low, uint64_t d, uint64_t* rest)
-{
-    constexpr uint64_t Base = uint64_t(1) << 32;
-    const uint32_t d1 = uint32_t(d >> 32), d0 = uint32_t(d);
-    uint64_t part = high;
-    uint64_t quotient = 0;
-    const uint32_t digits[2] = {uint32_t(low >> 32), uint32_t(low)};
-    for (uint32_t next : digits) {
-        uint64_t r;
-        uint64_t q = divideU64(part, d1, &r);
-        // q * d0 is formed only once q < Base, so it cannot overflow.
-        while (q >= Base || q * d0 > ((r << 32) | next)) {
-            --q;
-            r += d1;
-            if (r >= Base)
-                break;
-        }
-        part = ((part << 32) | next) - q * d;  // below d: exact modulo 2^64
-        quotient = (quotient << 32) | q;
-    }
-    *rest = part;
-    return quotient;
-}
-
 uint64_t integerIndefinite64() { return SignBit; }
 
 // |a| truncated, for finite a with |a| < 2^64; *fits = false beyond.
@@ -267,17 +237,25 @@ uint64_t divideBits(uint64_t a, uint64_t b)
         return sign;
     const Unpacked x = unpack(a);
     const Unpacked y = unpack(b);
-    uint64_t dividend = x.significand;
+    uint64_t remainder = x.significand;
     int exponent = x.exponent - y.exponent + 1022;
-    if (dividend < y.significand) {
-        dividend <<= 1;
+    if (remainder < y.significand) {
+        remainder <<= 1;
         --exponent;
     }
-    // The quotient in [2^62, 2^63): dividend * 2^62 / divisor, both scaled
-    // so that the divisor has its top bit set.
-    uint64_t rest;
-    const uint64_t quotient = divide128by64(dividend << 9, 0, y.significand << 11, &rest);
-    return roundPack(negative, exponent, quotient | (rest != 0 ? 1 : 0));
+    // The quotient in [1, 2), bit by bit from 2^62 down; the remainder stays
+    // below 2^54. (Bit by bit is the smallest code; digit-wise long division
+    // is twice as fast but 600 bytes larger in 16-bit code.)
+    uint64_t quotient = 0;
+    for (int bit = 62; bit >= 0; --bit) {
+        quotient <<= 1;
+        if (remainder >= y.significand) {
+            remainder -= y.significand;
+            quotient |= 1;
+        }
+        remainder <<= 1;
+    }
+    return roundPack(negative, exponent, quotient | (remainder != 0 ? 1 : 0));
 }
 
 int compareBits(uint64_t a, uint64_t b)
