@@ -358,6 +358,32 @@ int readNumber(const char*& p)
     return n;
 }
 
+// The next integer argument of the given length, widened to 64 bits (sign-
+// extended for signed conversions). Where long or size_t is as wide as int
+// (the DOS build), they are read as int: one path instead of three.
+uint64_t integerArgument(va_list& ap, Length length, bool isSigned)
+{
+    if (length == Length::LongLong)
+        return va_arg(ap, unsigned long long);
+    if constexpr (sizeof(long) > sizeof(int)) {
+        if (length == Length::Long)
+            return isSigned ? uint64_t(int64_t(va_arg(ap, long))) : uint64_t(va_arg(ap, unsigned long));
+    }
+    if constexpr (sizeof(size_t) > sizeof(int)) {
+        if (length == Length::Size)
+            return va_arg(ap, size_t);
+    }
+    const unsigned u = va_arg(ap, unsigned);
+    switch (length) {
+    case Length::Char:
+        return isSigned ? uint64_t(int64_t(static_cast<signed char>(u))) : uint8_t(u);
+    case Length::Short:
+        return isSigned ? uint64_t(int64_t(static_cast<short>(u))) : uint16_t(u);
+    default:
+        return isSigned ? uint64_t(int64_t(int(u))) : u;
+    }
+}
+
 }  // namespace
 
 int formatTo(char* out, size_t size, const char* format, va_list args)
@@ -421,33 +447,16 @@ int formatTo(char* out, size_t size, const char* format, va_list args)
         switch (conversion) {
         case 'd':
         case 'i': {
-            int64_t v;
-            switch (length) {
-            case Length::Long: v = va_arg(ap, long); break;
-            case Length::LongLong: v = va_arg(ap, long long); break;
-            case Length::Size: v = int64_t(va_arg(ap, size_t)); break;
-            case Length::Short: v = short(va_arg(ap, int)); break;
-            case Length::Char: v = static_cast<signed char>(va_arg(ap, int)); break;
-            default: v = va_arg(ap, int); break;
-            }
+            const int64_t v = int64_t(integerArgument(ap, length, true));
             putInteger(o, spec, v < 0 ? 0 - uint64_t(v) : uint64_t(v), v < 0, true, 10, false);
             break;
         }
         case 'u':
         case 'x':
-        case 'X': {
-            uint64_t v;
-            switch (length) {
-            case Length::Long: v = va_arg(ap, unsigned long); break;
-            case Length::LongLong: v = va_arg(ap, unsigned long long); break;
-            case Length::Size: v = va_arg(ap, size_t); break;
-            case Length::Short: v = static_cast<unsigned short>(va_arg(ap, unsigned)); break;
-            case Length::Char: v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
-            default: v = va_arg(ap, unsigned); break;
-            }
-            putInteger(o, spec, v, false, false, conversion == 'u' ? 10 : 16, conversion == 'X');
+        case 'X':
+            putInteger(o, spec, integerArgument(ap, length, false), false, false, conversion == 'u' ? 10 : 16,
+                       conversion == 'X');
             break;
-        }
         case 'c': {
             const char c = char(va_arg(ap, int));
             putField(o, spec, "", 0, &c, 1, false);
