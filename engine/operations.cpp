@@ -11,7 +11,7 @@ namespace {
 constexpr MathErrorKind domain = 1;
 
 // Ends a two-operand action: the result in X, the stack dropped, the next
-// digit starts a new number.
+// digit starts another number.
 void finishBinary(double result) {
     calc.x = result;
     dropStack();

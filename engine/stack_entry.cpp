@@ -6,7 +6,7 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// The first digit or point of a new number: lift when the last key asked for
+// The first digit or point of a fresh number: lift when the last key asked for
 // it, then start from an empty X.
 void startNumber() {
     if (calc.liftState == 1) liftStack();

@@ -26,7 +26,7 @@ void closeWindow();
 void stepWindow();
 
 // The edge jump: restores the old area, moves the window to (column, row),
-// kept on the screen, saves the new area and redraws the face.
+// kept on the screen, saves the area at the target and redraws the face.
 void placeWindow(uint8_t column, uint8_t row);
 
 // Way of shiftWindow (not the MoveDirection bits).
