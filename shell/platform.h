@@ -16,7 +16,9 @@ namespace platform {
 bool keyWaiting();
 
 // INT 16h function 00h: waits for a key and removes it from the buffer.
-// Scan code in the high byte, character code in the low byte.
+// Scan code in the high byte, character code in the low byte. Right after
+// keyWaiting said yes it may instead return 0 (no key): a second resident
+// copy, popping up in between, can take that key first.
 uint16_t readKey();
 
 // Bit 20h of the BIOS shift flags (0040:0017): Num Lock is on.
