@@ -8,10 +8,20 @@
 # Appends the object files made to <out-var>. C++ (.cpp) and assembly (.S).
 
 set(DOS16_CXX ${CMAKE_CXX_COMPILER})
+# Every 16-bit object, runtime and assembly included, is built with one
+# calling convention, chosen for small code: the first three integer or
+# pointer arguments in EAX, EDX, ECX (-mregparm=3) and the callee removing
+# the ones on the stack (-mrtd; variadic functions such as snprintf keep the
+# caller removing them). g++ calls the runtime's entry points (__adddf3,
+# __divdi3, memcpy ...) the same way. Functions written in assembly that C++
+# calls with arguments are declared DOS_STACK_ARGUMENTS (dos_program.h).
+# No frame pointer, and no inlining of small functions beyond what -Os does
+# for functions called once: both make the code smaller here.
 set(DOS16_COMMON_FLAGS
   -m16 -march=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector
   -fno-asynchronous-unwind-tables -fno-unwind-tables
-  -mpreferred-stack-boundary=2 -Os -Wall -Wextra)
+  -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -fomit-frame-pointer
+  -fno-inline-small-functions -Os -Wall -Wextra)
 set(DOS16_CXX_FLAGS -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-use-cxa-atexit)
 

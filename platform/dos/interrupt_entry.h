@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/dos/runtime/startup/dos_program.h"
+
 // The interrupt stack: the lowest bytes of the program's stack.
 constexpr uint16_t interruptStackSize = 768;
 
@@ -36,7 +38,7 @@ void keyboardEntry();
 void idleEntry();
 
 // Flags pushed, interrupts off, far call through *vector.
-void chainInterrupt(const FarPointer* vector);
+DOS_STACK_ARGUMENTS void chainInterrupt(const FarPointer* vector);
 // Switches to ownStack, calls numletPopUp, switches back.
 void runOnOwnStackEntry();
 

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// For functions written in assembly that take arguments: all of them on the
+// stack, removed by the caller, whatever convention the rest of the build
+// uses (cmake/Dos16.cmake).
+#define DOS_STACK_ARGUMENTS __attribute__((cdecl, regparm(0)))
+
 extern "C" {
 
 // Defined by each program: called once memory, the zero-filled data, the
@@ -11,11 +16,11 @@ extern "C" {
 void dosMain();
 
 // INT 21h function 4Ch: ends the program with `code`.
-[[noreturn]] void dosExit(uint8_t code);
+[[noreturn]] DOS_STACK_ARGUMENTS void dosExit(uint8_t code);
 
 // INT 21h function 40h: writes `length` bytes to DOS file `handle`
 // (1 = standard output). Bytes written, or -1 on a DOS error.
-int dosWrite(uint16_t handle, const void* data, uint16_t length);
+DOS_STACK_ARGUMENTS int dosWrite(uint16_t handle, const void* data, uint16_t length);
 
 // Boundaries of the memory layout, as offsets in the program's segment
 // (the linker script defines them). Take their addresses, never their values.
