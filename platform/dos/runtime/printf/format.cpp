@@ -30,7 +30,7 @@ struct Output {
     }
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;      // '-'
     bool plus = false;      // '+'
     bool space = false;     // ' '
@@ -42,16 +42,16 @@ struct Spec {
 
 // The field around a converted value: sign or prefix, zeros, digits, and
 // padding to the width on the side the flags ask for.
-void putField(Output& o, const Spec& spec, const char* prefix, int zeros, const char* body, int bodyLength,
+void putField(Output& o, const Conversion& conv, const char* prefix, int zeros, const char* body, int bodyLength,
               bool zeroPadAllowed)
 {
     int prefixLength = 0;
     while (prefix[prefixLength] != 0)
         ++prefixLength;
     const int total = prefixLength + zeros + bodyLength;
-    const int pad = spec.width > total ? spec.width - total : 0;
-    const bool padZeros = spec.zero && !spec.left && zeroPadAllowed;
-    if (!spec.left && !padZeros)
+    const int pad = conv.width > total ? conv.width - total : 0;
+    const bool padZeros = conv.zero && !conv.left && zeroPadAllowed;
+    if (!conv.left && !padZeros)
         o.repeat(' ', pad);
     for (int i = 0; i < prefixLength; ++i)
         o.put(prefix[i]);
@@ -60,24 +60,24 @@ void putField(Output& o, const Spec& spec, const char* prefix, int zeros, const 
     o.repeat('0', zeros);
     for (int i = 0; i < bodyLength; ++i)
         o.put(body[i]);
-    if (spec.left)
+    if (conv.left)
         o.repeat(' ', pad);
 }
 
-const char* signPrefix(bool negative, const Spec& spec)
+const char* signPrefix(bool negative, const Conversion& conv)
 {
     if (negative)
         return "-";
-    if (spec.plus)
+    if (conv.plus)
         return "+";
-    return spec.space ? " " : "";
+    return conv.space ? " " : "";
 }
 
 // ---- integers -------------------------------------------------------------
 
 // Signed conversions (%d) take a sign or the '+' and ' ' flags; unsigned
 // ones (%u, %x) take the '#' prefix instead.
-void putInteger(Output& o, const Spec& spec, uint64_t magnitude, bool negative, bool isSigned, unsigned base,
+void putInteger(Output& o, const Conversion& conv, uint64_t magnitude, bool negative, bool isSigned, unsigned base,
                 bool upper)
 {
     const char* digitChars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -88,30 +88,30 @@ void putInteger(Output& o, const Spec& spec, uint64_t magnitude, bool negative, 
         magnitude = divideU64(magnitude, base, &rest);
         digits[count++] = digitChars[rest];
     }
-    if (count == 0 && spec.precision != 0)
+    if (count == 0 && conv.precision != 0)
         digits[count++] = '0';  // precision 0 prints nothing for 0
     char body[24];
     for (int i = 0; i < count; ++i)
         body[i] = digits[count - 1 - i];
-    const int zeros = spec.precision > count ? spec.precision - count : 0;
+    const int zeros = conv.precision > count ? conv.precision - count : 0;
     const char* prefix = "";
     if (isSigned)
-        prefix = signPrefix(negative, spec);
-    else if (base == 16 && spec.alternate && !(count == 0 || (count == 1 && body[0] == '0')))
+        prefix = signPrefix(negative, conv);
+    else if (base == 16 && conv.alternate && !(count == 0 || (count == 1 && body[0] == '0')))
         prefix = upper ? "0X" : "0x";
-    putField(o, spec, prefix, zeros, body, count, spec.precision < 0);
+    putField(o, conv, prefix, zeros, body, count, conv.precision < 0);
 }
 
 // ---- strings --------------------------------------------------------------
 
-void putString(Output& o, const Spec& spec, const char* text)
+void putString(Output& o, const Conversion& conv, const char* text)
 {
     if (text == nullptr)
-        text = (spec.precision < 0 || spec.precision >= 6) ? "(null)" : "";
+        text = (conv.precision < 0 || conv.precision >= 6) ? "(null)" : "";
     int length = 0;
-    while (text[length] != 0 && (spec.precision < 0 || length < spec.precision))
+    while (text[length] != 0 && (conv.precision < 0 || length < conv.precision))
         ++length;
-    putField(o, spec, "", 0, text, length, false);
+    putField(o, conv, "", 0, text, length, false);
 }
 
 // ---- doubles in fixed point ------------------------------------------------
@@ -304,18 +304,18 @@ void putFixedDigits(Output& o, uint64_t bits, int precision, bool point)
     digits.finish(roundUp);
 }
 
-void putFixed(Output& o, const Spec& spec, uint64_t bits, bool upper)
+void putFixed(Output& o, const Conversion& conv, uint64_t bits, bool upper)
 {
     const bool negative = (bits >> 63) != 0;
     const uint64_t magnitude = bits & ~(uint64_t(1) << 63);
-    const char* sign = signPrefix(negative, spec);
+    const char* sign = signPrefix(negative, conv);
     if (magnitude >= (uint64_t(0x7FF) << 52)) {
         const char* name = magnitude == (uint64_t(0x7FF) << 52) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
-        putField(o, spec, sign, 0, name, 3, false);
+        putField(o, conv, sign, 0, name, 3, false);
         return;
     }
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
-    const bool point = precision > 0 || spec.alternate;
+    const int precision = conv.precision < 0 ? 6 : conv.precision;
+    const bool point = precision > 0 || conv.alternate;
     // The digits go straight to the output; their count is known only after
     // rounding, so a field padded on the left counts them in a first pass.
     Output counter{nullptr, 0, 0};
@@ -323,22 +323,22 @@ void putFixed(Output& o, const Spec& spec, uint64_t bits, bool upper)
     while (sign[prefixLength] != 0)
         ++prefixLength;
     int pad = 0;
-    if (!spec.left && spec.width > prefixLength) {
+    if (!conv.left && conv.width > prefixLength) {
         putFixedDigits(counter, magnitude, precision, point);
         const int total = prefixLength + int(counter.length);
-        pad = spec.width > total ? spec.width - total : 0;
+        pad = conv.width > total ? conv.width - total : 0;
     }
-    if (!spec.zero)
+    if (!conv.zero)
         o.repeat(' ', pad);
     for (int i = 0; i < prefixLength; ++i)
         o.put(sign[i]);
-    if (spec.zero)
+    if (conv.zero)
         o.repeat('0', pad);
     const size_t start = o.length;
     putFixedDigits(o, magnitude, precision, point);
-    if (spec.left) {
+    if (conv.left) {
         const int total = prefixLength + int(o.length - start);
-        o.repeat(' ', spec.width > total ? spec.width - total : 0);
+        o.repeat(' ', conv.width > total ? conv.width - total : 0);
     }
 }
 
@@ -398,34 +398,34 @@ int formatTo(char* out, size_t size, const char* format, va_list args)
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '+') spec.plus = true;
-            else if (*p == ' ') spec.space = true;
-            else if (*p == '0') spec.zero = true;
-            else if (*p == '#') spec.alternate = true;
+            if (*p == '-') conv.left = true;
+            else if (*p == '+') conv.plus = true;
+            else if (*p == ' ') conv.space = true;
+            else if (*p == '0') conv.zero = true;
+            else if (*p == '#') conv.alternate = true;
             else break;
         }
         if (*p == '*') {
-            spec.width = va_arg(ap, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = spec.width == INT32_MIN ? 0 : -spec.width;
+            conv.width = va_arg(ap, int);
+            if (conv.width < 0) {
+                conv.left = true;
+                conv.width = conv.width == INT32_MIN ? 0 : -conv.width;
             }
             ++p;
         } else {
-            spec.width = readNumber(p);
+            conv.width = readNumber(p);
         }
         if (*p == '.') {
             ++p;
             if (*p == '*') {
-                spec.precision = va_arg(ap, int);
-                if (spec.precision < 0)
-                    spec.precision = -1;
+                conv.precision = va_arg(ap, int);
+                if (conv.precision < 0)
+                    conv.precision = -1;
                 ++p;
             } else {
-                spec.precision = readNumber(p);
+                conv.precision = readNumber(p);
             }
         }
         Length length = Length::Int;
@@ -448,29 +448,29 @@ int formatTo(char* out, size_t size, const char* format, va_list args)
         case 'd':
         case 'i': {
             const int64_t v = int64_t(integerArgument(ap, length, true));
-            putInteger(o, spec, v < 0 ? 0 - uint64_t(v) : uint64_t(v), v < 0, true, 10, false);
+            putInteger(o, conv, v < 0 ? 0 - uint64_t(v) : uint64_t(v), v < 0, true, 10, false);
             break;
         }
         case 'u':
         case 'x':
         case 'X':
-            putInteger(o, spec, integerArgument(ap, length, false), false, false, conversion == 'u' ? 10 : 16,
+            putInteger(o, conv, integerArgument(ap, length, false), false, false, conversion == 'u' ? 10 : 16,
                        conversion == 'X');
             break;
         case 'c': {
             const char c = char(va_arg(ap, int));
-            putField(o, spec, "", 0, &c, 1, false);
+            putField(o, conv, "", 0, &c, 1, false);
             break;
         }
         case 's':
-            putString(o, spec, va_arg(ap, const char*));
+            putString(o, conv, va_arg(ap, const char*));
             break;
         case 'f':
         case 'F': {
             const double v = va_arg(ap, double);
             uint64_t bits;
             __builtin_memcpy(&bits, &v, sizeof bits);
-            putFixed(o, spec, bits, conversion == 'F');
+            putFixed(o, conv, bits, conversion == 'F');
             break;
         }
         case '%':
