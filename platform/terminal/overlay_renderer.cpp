@@ -45,24 +45,6 @@ void appendColour(std::string& out, const Colour& c, int base, int brightBase) {
     out += text;
 }
 
-void appendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | (ch >> 6));
-        out += char(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += char(0xE0 | (ch >> 12));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    } else {
-        out += char(0xF0 | (ch >> 18));
-        out += char(0x80 | ((ch >> 12) & 0x3F));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
-}
-
 }  // namespace
 
 void Overlay::resize(int columns, int rows) {
@@ -98,16 +80,6 @@ bool Overlay::written(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return false;
     const size_t i = index(column, row);
     return bytes_[i] != 0 || bytes_[i + 1] != 0;
-}
-
-std::string utf8Of(const Cell& cell) {
-    std::string out;
-    if (cell.chars[0] == 0) return " ";
-    for (char32_t ch : cell.chars) {
-        if (ch == 0) break;
-        appendUtf8(out, ch);
-    }
-    return out;
 }
 
 std::string sgrForAttribute(uint8_t attribute) { return sgrForRendition(renditionForAttribute(attribute)); }

@@ -54,8 +54,6 @@ private:
 std::string sgrForAttribute(uint8_t attribute);
 // SGR that sets exactly this rendition from any pen.
 std::string sgrForRendition(const Rendition& r);
-// The cell's characters in UTF-8 (a blank for an erased cell).
-std::string utf8Of(const Cell& cell);
 
 // Knows what the terminal shows in each cell of the screen and writes the
 // difference to what it should show: overlay cells where the calculator

@@ -28,6 +28,34 @@ void discardOutput(const char*, size_t, void*) {}   // answers are the real term
 
 }  // namespace
 
+void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += char(ch);
+    } else if (ch < 0x800) {
+        out += char(0xC0 | (ch >> 6));
+        out += char(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += char(0xE0 | (ch >> 12));
+        out += char(0x80 | ((ch >> 6) & 0x3F));
+        out += char(0x80 | (ch & 0x3F));
+    } else {
+        out += char(0xF0 | (ch >> 18));
+        out += char(0x80 | ((ch >> 12) & 0x3F));
+        out += char(0x80 | ((ch >> 6) & 0x3F));
+        out += char(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string utf8Of(const Cell& cell) {
+    if (cell.chars[0] == 0) return " ";
+    std::string out;
+    for (char32_t ch : cell.chars) {
+        if (ch == 0) break;
+        appendUtf8(out, ch);
+    }
+    return out;
+}
+
 struct ShadowScreen::Callbacks {
     static ShadowScreen& self(void* user) { return *static_cast<ShadowScreen*>(user); }
 
@@ -343,28 +371,7 @@ std::string ShadowScreen::text() const {
         for (int col = 0; col < columns_; ++col) {
             const Cell c = cell(row, col);
             if (c.width == 0) continue;
-            if (c.chars[0] == 0) {
-                line += ' ';
-                continue;
-            }
-            for (char32_t ch : c.chars) {
-                if (ch == 0) break;
-                if (ch < 0x80) {
-                    line += char(ch);
-                } else if (ch < 0x800) {
-                    line += char(0xC0 | (ch >> 6));
-                    line += char(0x80 | (ch & 0x3F));
-                } else if (ch < 0x10000) {
-                    line += char(0xE0 | (ch >> 12));
-                    line += char(0x80 | ((ch >> 6) & 0x3F));
-                    line += char(0x80 | (ch & 0x3F));
-                } else {
-                    line += char(0xF0 | (ch >> 18));
-                    line += char(0x80 | ((ch >> 12) & 0x3F));
-                    line += char(0x80 | ((ch >> 6) & 0x3F));
-                    line += char(0x80 | (ch & 0x3F));
-                }
-            }
+            line += utf8Of(c);
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out += line;

@@ -45,6 +45,11 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// Appends ch in UTF-8.
+void appendUtf8(std::string& out, char32_t ch);
+// The cell's characters in UTF-8 (a blank for an erased cell).
+std::string utf8Of(const Cell& cell);
+
 struct ShadowCursor {
     int row = 0;
     int column = 0;
