@@ -14,8 +14,6 @@ constexpr double twoPow31 = 2147483648.0;
 constexpr double twoPow32 = 4294967296.0;
 constexpr double fixedLowerBound = 0.0001;
 constexpr int fixedDigitLimit = 16;
-constexpr MathErrorKind overflow = 3;
-constexpr MathErrorKind underflow = 4;
 
 // Its sixth character is replaced by the number of decimals, in a copy.
 const char fixedTemplate[] = "%-17. f";
@@ -61,8 +59,8 @@ int integerDigits(double x) {
 MathErrorKind printScientific(double x, char* text) {
     const double lg = std::log10(std::fabs(x));
     const double exponent = std::floor(lg);
-    if (exponent > 99.0) return overflow;
-    if (exponent < -99.0) return underflow;
+    if (exponent > 99.0) return overflowError;
+    if (exponent < -99.0) return underflowError;
     // Not normalised again: 9.9999999995 and up prints as 10.000000000.
     double mantissa = std::pow(10.0, lg - exponent);
     if (x < 0.0) mantissa = -mantissa;
@@ -104,7 +102,7 @@ DisplayText formatDisplay(double x, uint8_t hexMode, uint8_t fixDigits) {
     }
     if (!isFinite(x)) {
         // Shown like a result too large for the display: LAST X comes back.
-        d.rangeError = overflow;
+        d.rangeError = overflowError;
         return d;
     }
     if (x == 0.0) {

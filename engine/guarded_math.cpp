@@ -11,12 +11,6 @@ constexpr double twoPow63 = 9223372036854775808.0;
 constexpr double expHigh = 709.7822265625;
 constexpr double expLow = -708.39599609375;
 
-constexpr MathErrorKind domain = 1;
-constexpr MathErrorKind singularity = 2;
-constexpr MathErrorKind overflow = 3;
-constexpr MathErrorKind underflow = 4;
-constexpr MathErrorKind noSignificance = 5;
-
 bool isWhole(double v) { return ::floor(v) == v; }
 
 // Past 2^53 a double is an even whole number, so no digit of a sine of it
@@ -27,50 +21,50 @@ bool tooLargeForTrig(double x) { return ::fabs(x) >= twoPow53; }
 
 namespace guarded {
 
-double sin(double x) { return tooLargeForTrig(x) ? reportMathError(noSignificance) : ::sin(x); }
-double cos(double x) { return tooLargeForTrig(x) ? reportMathError(noSignificance) : ::cos(x); }
-double tan(double x) { return tooLargeForTrig(x) ? reportMathError(noSignificance) : ::tan(x); }
+double sin(double x) { return tooLargeForTrig(x) ? reportMathError(noSignificanceError) : ::sin(x); }
+double cos(double x) { return tooLargeForTrig(x) ? reportMathError(noSignificanceError) : ::cos(x); }
+double tan(double x) { return tooLargeForTrig(x) ? reportMathError(noSignificanceError) : ::tan(x); }
 
-double asin(double x) { return ::fabs(x) > 1.0 ? reportMathError(domain) : ::asin(x); }
-double acos(double x) { return ::fabs(x) > 1.0 ? reportMathError(domain) : ::acos(x); }
+double asin(double x) { return ::fabs(x) > 1.0 ? reportMathError(domainError) : ::asin(x); }
+double acos(double x) { return ::fabs(x) > 1.0 ? reportMathError(domainError) : ::acos(x); }
 double atan(double x) { return ::atan(x); }
 
 double exp(double x) {
-    if (x >= expHigh) return reportMathError(overflow);
-    if (x <= expLow) return reportMathError(underflow);
+    if (x >= expHigh) return reportMathError(overflowError);
+    if (x <= expLow) return reportMathError(underflowError);
     return ::exp(x);
 }
 
 double log(double x) {
-    if (x == 0.0) return reportMathError(singularity);
-    if (x < 0.0) return reportMathError(domain);
+    if (x == 0.0) return reportMathError(singularityError);
+    if (x < 0.0) return reportMathError(domainError);
     return ::log(x);
 }
 
 double log10(double x) {
-    if (x == 0.0) return reportMathError(singularity);
-    if (x < 0.0) return reportMathError(domain);
+    if (x == 0.0) return reportMathError(singularityError);
+    if (x < 0.0) return reportMathError(domainError);
     return ::log10(x);
 }
 
-double sqrt(double x) { return x < 0.0 ? reportMathError(domain) : ::sqrt(x); }
+double sqrt(double x) { return x < 0.0 ? reportMathError(domainError) : ::sqrt(x); }
 
 double pow(double base, double exponent) {
     if (base == 0.0) {
         if (exponent > 0.0) return 0.0;
-        return reportMathError(domain);
+        return reportMathError(domainError);
     }
     if (exponent == 0.0) return 1.0;
     const bool negativeBase = base < 0.0;
     if (negativeBase && (!isWhole(exponent) || ::fabs(exponent) >= twoPow63)) {
         // The error result stands in for ln|b|, so the power comes out as e^0.
-        reportMathError(domain);
+        reportMathError(domainError);
         return 1.0;
     }
     const double magnitude = ::fabs(base);
     const double logOfPower = exponent * ::log(magnitude);
-    if (logOfPower >= expHigh) return reportMathError(overflow);
-    if (logOfPower <= expLow) return reportMathError(underflow);
+    if (logOfPower >= expHigh) return reportMathError(overflowError);
+    if (logOfPower <= expLow) return reportMathError(underflowError);
     const double power = ::pow(magnitude, exponent);
     if (!negativeBase) return power;
     // The exponent is whole and below 2^63 here: odd exactly when half of it

@@ -3,6 +3,13 @@
 
 #include "engine/calc_state.h"
 
+// The kinds with a message of their own; any other kind shows its number.
+constexpr MathErrorKind domainError = 1;
+constexpr MathErrorKind singularityError = 2;
+constexpr MathErrorKind overflowError = 3;
+constexpr MathErrorKind underflowError = 4;
+constexpr MathErrorKind noSignificanceError = 5;
+
 // Shows the kind's message in the display field, waits for a key (taken and
 // otherwise ignored), clears flashKey and returns 0.0.
 double reportMathError(MathErrorKind kind);

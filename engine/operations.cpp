@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr MathErrorKind domain = 1;
-
 // Ends a two-operand action: the result in X, the stack dropped, the next
 // digit starts another number.
 void finishBinary(double result) {
@@ -51,7 +49,7 @@ void opDivide() {
     // In hexadecimal mode the divisor is the integer value of X; it is zero
     // exactly when X is, except for an X that never went through the display.
     if (calc.x == 0.0 || (calc.hexMode && value32(calc.x) == 0)) {
-        reportMathError(domain);
+        reportMathError(domainError);
         return;
     }
     saveLastX();

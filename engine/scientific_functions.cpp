@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double pi = 3.141592653589793;
-constexpr MathErrorKind domain = 1;
 
 // A one-operand result: LAST X was saved before computing.
 void finishUnary(double result) {
@@ -44,7 +43,7 @@ void applyInverseTrig(Function f) {
 
 void opReciprocal() {
     if (calc.x == 0.0) {
-        reportMathError(domain);
+        reportMathError(domainError);
         return;
     }
     if (calc.hexMode) return;   // refused, but the key still flashes
