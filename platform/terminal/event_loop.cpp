@@ -95,7 +95,7 @@ bool writeAll(int fd, const char* data, size_t count) {
 // The child's output goes to the terminal and the shadow screen alike.
 void emitChildOutput(const uint8_t* data, size_t count) {
     if (count == 0) return;
-    writeTerminal(std::string(reinterpret_cast<const char*>(data), count));
+    writeTerminal(std::string_view(reinterpret_cast<const char*>(data), count));
     host.shadow->feed(data, count);
 }
 
@@ -321,7 +321,7 @@ int64_t nowMs() {
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void writeTerminal(const std::string& text) {
+void writeTerminal(std::string_view text) {
     if (host.terminalLost || text.empty()) return;
     if (!writeAll(STDOUT_FILENO, text.data(), text.size())) {
         host.terminalLost = true;

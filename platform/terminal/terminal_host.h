@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/keyboard_bios.h"
@@ -58,7 +59,7 @@ struct Host {
 extern Host host;
 
 // Writes to the terminal, all of it; a terminal that is gone ends numlet.
-void writeTerminal(const std::string& text);
+void writeTerminal(std::string_view text);
 
 // Takes the terminal's size as the screen's, starts the shadow screen,
 // switches the terminal to raw mode and asks it what it can do.
