@@ -38,11 +38,11 @@ void add(StepList& list, ShellStep step, uint8_t value = 0) {
     list.writes[list.count++] = {step, value};
 }
 
-// Step 3.2 of the key watch: the prefix is already cleared.
-void applyMovementTable(StepList& steps, uint8_t byte) {
-    const MovementKey* key = findMovementKey(byte & uint8_t(~releaseBit));
+// The movement table, applied once the prefix is cleared. `key` is the
+// entry of the byte's make code; nullptr is another grey key.
+void applyMovementTable(StepList& steps, const MovementKey* key, uint8_t byte) {
     if (!key) {
-        add(steps, ShellStep::setMoving, 0);   // another grey key
+        add(steps, ShellStep::setMoving, 0);
         return;
     }
     if (byte & releaseBit) {
@@ -52,11 +52,6 @@ void applyMovementTable(StepList& steps, uint8_t byte) {
         add(steps, ShellStep::setMoveDirection, key->direction);
         add(steps, ShellStep::setMoving, 1);
     }
-}
-
-bool isUnprefixedMovementByte(uint8_t byte) {
-    const MovementKey* key = findMovementKey(byte & uint8_t(~releaseBit));
-    return key && !key->needsPrefix;
 }
 
 // `moving` as the stores leave it.
@@ -74,9 +69,12 @@ KeyWatch watchKey(const WatchFields& fields, uint8_t byte) {
         add(watch.steps, ShellStep::setMoving, 0);
     } else if (byte == prefixByte) {
         add(watch.steps, ShellStep::setExtendedPrefix, 1);
-    } else if (fields.extendedPrefix == 1 || isUnprefixedMovementByte(byte)) {
-        add(watch.steps, ShellStep::setExtendedPrefix, 0);
-        applyMovementTable(watch.steps, byte);
+    } else {
+        const MovementKey* key = findMovementKey(byte & uint8_t(~releaseBit));
+        if (fields.extendedPrefix == 1 || (key && !key->needsPrefix)) {
+            add(watch.steps, ShellStep::setExtendedPrefix, 0);
+            applyMovementTable(watch.steps, key, byte);
+        }
     }
     watch.consume = movingAfter(watch.steps, fields.moving) != 0;
     return watch;
