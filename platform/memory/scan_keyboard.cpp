@@ -73,19 +73,25 @@ void callAsInterrupt(void (*handler)()) {
 // The main loop parks the cursor below the last row while the window is up.
 bool windowUp() { return memory::cursor().row >= platform::screenRows(); }
 
-// Script items due at a poll: up to and including the next `pass`.
+// One script item, now; `pass` does nothing by itself.
+void perform(const Item& item) {
+    switch (item.kind) {
+        case Item::byte: deliverByte(item.value); break;
+        case Item::idle: idleCall(); break;
+        case Item::inDosOn: memory::setInDos(true); break;
+        case Item::inDosOff: memory::setInDos(false); break;
+        case Item::videoMode: memory::setVideoMode(item.value); break;
+        case Item::pass: break;
+    }
+}
+
+// Script items due at a poll: up to and including the next `pass`. An idle
+// call among them finds nothing pending while a pop-up runs: it only chains.
 void deliverDueItems() {
     while (cursor < script.size()) {
         const Item item = script[cursor++];
-        switch (item.kind) {
-            case Item::pass: return;
-            case Item::byte: deliverByte(item.value); break;
-            // Nothing is pending while a pop-up runs: the call only chains.
-            case Item::idle: idleCall(); break;
-            case Item::inDosOn: memory::setInDos(true); break;
-            case Item::inDosOff: memory::setInDos(false); break;
-            case Item::videoMode: memory::setVideoMode(item.value); break;
-        }
+        if (item.kind == Item::pass) return;
+        perform(item);
     }
     // Once per stretch without bytes: reading Num Lock at every poll would
     // hide a calculator that polls for ever without testing it.
@@ -158,17 +164,7 @@ bool setScript(const char* text) {
 }
 
 void run() {
-    while (cursor < script.size()) {
-        const Item item = script[cursor++];
-        switch (item.kind) {
-            case Item::byte: deliverByte(item.value); break;
-            case Item::idle: idleCall(); break;
-            case Item::inDosOn: memory::setInDos(true); break;
-            case Item::inDosOff: memory::setInDos(false); break;
-            case Item::videoMode: memory::setVideoMode(item.value); break;
-            case Item::pass: break;
-        }
-    }
+    while (cursor < script.size()) perform(script[cursor++]);
 }
 
 void deliverByte(uint8_t byte) {
