@@ -21,19 +21,18 @@ void drawText(uint8_t dx, uint8_t dy, const char* text, uint8_t attribute) {
     putString(text, attribute);
 }
 
-void drawTallKey(int key, uint8_t attribute) {
-    const bool plus = key == tallPlus;
-    const uint8_t top = plus ? plusTopRow : enterTopRow;
+// '+' or Enter: three lines down from the key's place.
+void drawTallKey(KeyIndex key, uint8_t attribute) {
+    const bool plus = key == plusKey;
     const int mode = modeIndex(plus ? calc.hexMode : calc.angleMode);
+    const auto& lines = tallLabels[plus ? tallPlus : tallEnter][pageIndex()][mode];
     for (uint8_t line = 0; line < 3; ++line)
-        drawText(tallColumn, uint8_t(top + line), tallLabels[key][pageIndex()][mode][line], attribute);
+        drawText(keyColumn[key], uint8_t(keyRow[key] + line), lines[line], attribute);
 }
 
 void drawKey(KeyIndex key, uint8_t attribute) {
-    if (key == plusKey)
-        drawTallKey(tallPlus, attribute);
-    else if (key == enterKey)
-        drawTallKey(tallEnter, attribute);
+    if (key == plusKey || key == enterKey)
+        drawTallKey(key, attribute);
     else
         drawText(keyColumn[key], keyRow[key], keyLabels[key][pageIndex()], attribute);
 }
@@ -44,8 +43,8 @@ void drawFace() {
     for (uint8_t line = 0; line < windowHeight; ++line)
         drawText(0, line, faceTemplates[pageIndex()][line], attrNormal);
     showX();
-    drawTallKey(tallPlus, attrNormal);
-    drawTallKey(tallEnter, attrNormal);
+    drawTallKey(plusKey, attrNormal);
+    drawTallKey(enterKey, attrNormal);
 }
 
 void flashLabel(KeyIndex key) {

@@ -9,9 +9,6 @@ constexpr int pageCount = 3;
 constexpr int keyCount = 18;          // KeyIndex 0..17
 constexpr int tallEnter = 0;          // first index of tallLabels
 constexpr int tallPlus = 1;
-constexpr uint8_t tallColumn = 15;    // column offset of both tall keys
-constexpr uint8_t plusTopRow = 7;     // '+' covers rows 7 to 9
-constexpr uint8_t enterTopRow = 11;   // Enter covers rows 11 to 13
 
 // One picture per Page: 16 lines of exactly 21 CP437 characters each.
 extern const char faceTemplates[pageCount][16][22];
@@ -19,7 +16,8 @@ extern const char faceTemplates[pageCount][16][22];
 // Label of each KeyIndex on each Page: the inside of its key (3 characters,
 // 7 for '0'); empty for 0 (no key), 5 ('+') and 16 (Enter).
 extern const char* const keyLabels[keyCount][pageCount];
-// Column and row offset inside the window of each label's first character.
+// Column and row offset inside the window of each label's first character;
+// for '+' (rows 7 to 9) and Enter (rows 11 to 13), of their top line.
 extern const uint8_t keyColumn[keyCount];
 extern const uint8_t keyRow[keyCount];
 
