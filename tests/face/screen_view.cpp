@@ -12,8 +12,6 @@ uint32_t cellOffset(int column, int row) {
 }
 }  // namespace
 
-uint16_t shownSegment() { return videoBase; }
-
 uint8_t charAt(int column, int row) { return memory::screen(videoBase)[cellOffset(column, row)]; }
 uint8_t attrAt(int column, int row) { return memory::screen(videoBase)[cellOffset(column, row) + 1]; }
 

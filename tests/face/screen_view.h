@@ -7,9 +7,6 @@
 
 #include "platform/memory/memory_platform.h"
 
-// The segment initVideo picked for the current video mode.
-uint16_t shownSegment();
-
 uint8_t charAt(int column, int row);
 uint8_t attrAt(int column, int row);
 
