@@ -95,11 +95,6 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> tokens(argv + first, argv + argc);
     if (tokens.empty()) tokens = readStandardInput();
-    if (scancodes) {
-        std::vector<char*> pointers;
-        for (std::string& token : tokens) pointers.push_back(token.data());
-        pointers.push_back(nullptr);
-        return runScancodeScript(int(tokens.size()), pointers.data(), showScreen);
-    }
+    if (scancodes) return runScancodeScript(tokens, showScreen);
     return runKeyScript(tokens, showScreen);
 }

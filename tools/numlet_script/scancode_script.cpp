@@ -45,12 +45,12 @@ void printTones() {
 
 }  // namespace
 
-int runScancodeScript(int tokenCount, char** tokens, bool showScreen) {
+int runScancodeScript(const std::vector<std::string>& tokens, bool showScreen) {
     std::vector<scan::Item> items;
-    for (int i = 0; i < tokenCount; ++i) {
+    for (const std::string& token : tokens) {
         scan::Item item;
-        if (!scan::parseToken(tokens[i], item)) {
-            std::fprintf(stderr, "numlet-script: bad scan-code token '%s'\n", tokens[i]);
+        if (!scan::parseToken(token.c_str(), item)) {
+            std::fprintf(stderr, "numlet-script: bad scan-code token '%s'\n", token.c_str());
             printUsage();
             return 2;
         }

@@ -1,5 +1,8 @@
 // `numlet-script --scancodes`: keyboard bytes through the whole activation path.
 #pragma once
 
-// argv holds the tokens after --scancodes (and after --screen, if given).
-int runScancodeScript(int tokenCount, char** tokens, bool showScreen);
+#include <string>
+#include <vector>
+
+// The tokens are those after --scancodes (and after --screen, if given).
+int runScancodeScript(const std::vector<std::string>& tokens, bool showScreen);
