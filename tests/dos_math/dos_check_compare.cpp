@@ -7,30 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/dos_math/glibc_reference.h"
 #include "tests/dos_math/math_samples.h"
 #include "tests/dos_math/ulp_distance.h"
 
 namespace {
 
 using namespace mathsamples;
-
-double reference(int f, Args x) {
-  switch (f) {
-    case kSin: return std::sin(x.a);
-    case kCos: return std::cos(x.a);
-    case kTan: return std::tan(x.a);
-    case kAsin: return std::asin(x.a);
-    case kAcos: return std::acos(x.a);
-    case kAtan: return std::atan(x.a);
-    case kExp: return std::exp(x.a);
-    case kLog: return std::log(x.a);
-    case kLog10: return double(log10l(x.a));
-    case kPow: return std::pow(x.a, x.b);
-    case kSqrt: return std::sqrt(x.a);
-    case kFloor: return std::floor(x.a);
-    default: return std::fabs(x.a);
-  }
-}
 
 bool readResult(FILE* in, double& result) {
   char line[64];
@@ -63,7 +46,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int f = 0; f < kMathFunctionCount; ++f) {
     if (only >= 0 && f != only) continue;
-    bool exact = f == kSqrt || f == kFloor || f == kFabs;
+    bool exact = isExact(f);
     int64_t worst = 0;
     uint32_t differentFromHost = 0;
     for (uint32_t i = 0; i < kDosSamples; ++i) {
