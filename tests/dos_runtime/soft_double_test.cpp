@@ -10,17 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "tests/dos_runtime/sse_double.h"
+
 namespace {
 
-double d(uint64_t bits) { double v; std::memcpy(&v, &bits, 8); return v; }
-uint64_t b(double v) { uint64_t bits; std::memcpy(&bits, &v, 8); return bits; }
-
-// The hardware operations with the operand order pinned (a is SSE's first
-// source, which decides which NaN comes back when both are NaN).
-uint64_t hwAdd(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("addsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
-uint64_t hwSub(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("subsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
-uint64_t hwMul(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("mulsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
-uint64_t hwDiv(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("divsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
+using sse::b;
+using sse::d;
 
 struct Operation {
     const char* name;
@@ -28,10 +23,10 @@ struct Operation {
     uint64_t (*hard)(uint64_t, uint64_t);
 };
 const Operation operations[] = {
-    {"add", dosrt::addBits, hwAdd},
-    {"subtract", dosrt::subtractBits, hwSub},
-    {"multiply", dosrt::multiplyBits, hwMul},
-    {"divide", dosrt::divideBits, hwDiv},
+    {"add", dosrt::addBits, sse::add},
+    {"subtract", dosrt::subtractBits, sse::subtract},
+    {"multiply", dosrt::multiplyBits, sse::multiply},
+    {"divide", dosrt::divideBits, sse::divide},
 };
 
 // Operands where rounding, range and special values change behaviour, each
@@ -159,8 +154,8 @@ TEST(SoftDouble, DivisionOfPatternedSignificandsMatchesHardware)
             const double product = d(y) * double(1 + engine() % 1000);
             x = b(product) + (engine() % 5) - 2;
         }
-        ASSERT_EQ(dosrt::divideBits(x, y), hwDiv(x, y)) << hex(x) << " / " << hex(y);
-        ASSERT_EQ(dosrt::divideBits(y, x), hwDiv(y, x)) << hex(y) << " / " << hex(x);
+        ASSERT_EQ(dosrt::divideBits(x, y), sse::divide(x, y)) << hex(x) << " / " << hex(y);
+        ASSERT_EQ(dosrt::divideBits(y, x), sse::divide(y, x)) << hex(y) << " / " << hex(x);
     }
 }
 
@@ -179,7 +174,7 @@ TEST(SoftDouble, DivisionWithAllOnesQuotientDigitMatchesHardware)
             continue;
         const uint64_t x = (xSignificand & 0x000FFFFFFFFFFFFFull) | (uint64_t(1023) << 52);
         const uint64_t y = (ySignificand & 0x000FFFFFFFFFFFFFull) | (uint64_t(1023) << 52);
-        ASSERT_EQ(dosrt::divideBits(x, y), hwDiv(x, y)) << hex(x) << " / " << hex(y);
+        ASSERT_EQ(dosrt::divideBits(x, y), sse::divide(x, y)) << hex(x) << " / " << hex(y);
     }
 }
 

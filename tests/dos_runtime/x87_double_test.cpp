@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 
+#include "tests/dos_runtime/sse_double.h"
+
 namespace {
 
 // Runs the test body with the x87 at 53-bit precision, round to nearest, all
@@ -27,12 +29,6 @@ private:
     uint16_t saved_ = 0;
 };
 
-double d(uint64_t bits) { double v; std::memcpy(&v, &bits, 8); return v; }
-uint64_t b(double v) { uint64_t bits; std::memcpy(&bits, &v, 8); return bits; }
-uint64_t sseMul(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("mulsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
-uint64_t sseDiv(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("divsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
-uint64_t sseAdd(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("addsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
-uint64_t sseSub(uint64_t x, uint64_t y) { double a = d(x), c = d(y); asm("subsd %1, %0" : "+x"(a) : "x"(c)); return b(a); }
 uint64_t rawX87Mul(uint64_t x, uint64_t y) { uint64_t r; asm("fldl %1\n\tfmull %2\n\tfstpl %0" : "=m"(r) : "m"(x), "m"(y)); return r; }
 uint64_t rawX87Div(uint64_t x, uint64_t y) { uint64_t r; asm("fldl %1\n\tfdivl %2\n\tfstpl %0" : "=m"(r) : "m"(x), "m"(y)); return r; }
 
@@ -62,11 +58,11 @@ TEST_F(X87Double, RandomOperandsMatchSse)
         const uint64_t x = (engine() & 0x800FFFFFFFFFFFFFull) | ((engine() % 2047) << 52);
         const uint64_t y = (engine() & 0x800FFFFFFFFFFFFFull) | ((engine() % 2047) << 52);
         const uint64_t near = (engine() & 0x800FFFFFFFFFFFFFull) | ((1023 - 1022 + engine() % 60) << 52);
-        ASSERT_EQ(dosrt::x87Multiply(x, y), sseMul(x, y)) << std::hex << x << " " << y;
-        ASSERT_EQ(dosrt::x87Divide(x, y), sseDiv(x, y)) << std::hex << x << " " << y;
-        ASSERT_EQ(dosrt::x87Multiply(near, y), sseMul(near, y)) << std::hex << near << " " << y;
-        ASSERT_EQ(dosrt::x87Add(x, y), sseAdd(x, y)) << std::hex << x << " " << y;
-        ASSERT_EQ(dosrt::x87Subtract(near, y), sseSub(near, y)) << std::hex << near << " " << y;
+        ASSERT_EQ(dosrt::x87Multiply(x, y), sse::multiply(x, y)) << std::hex << x << " " << y;
+        ASSERT_EQ(dosrt::x87Divide(x, y), sse::divide(x, y)) << std::hex << x << " " << y;
+        ASSERT_EQ(dosrt::x87Multiply(near, y), sse::multiply(near, y)) << std::hex << near << " " << y;
+        ASSERT_EQ(dosrt::x87Add(x, y), sse::add(x, y)) << std::hex << x << " " << y;
+        ASSERT_EQ(dosrt::x87Subtract(near, y), sse::subtract(near, y)) << std::hex << near << " " << y;
     }
 }
 
