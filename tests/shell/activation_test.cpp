@@ -10,6 +10,7 @@
 #include "platform/memory/scan_keyboard.h"
 #include "shell/handlers.h"
 #include "shell/pop_up.h"
+#include "tests/shell/case_name.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -87,13 +88,7 @@ TEST_P(Typing, ReachesTheDisplay) {
     EXPECT_FALSE(scan::scriptRanOut());
 }
 
-INSTANTIATE_TEST_SUITE_P(NumberPad, Typing, testing::ValuesIn(typingCases),
-                         [](const testing::TestParamInfo<TypingCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(NumberPad, Typing, testing::ValuesIn(typingCases), caseName<TypingCase>);
 
 TEST_F(PopUp, ShiftPadSevenIsHomeAndMovesTheWindowLeft) {
     runScript("45 c5 pass 2a 47 c7 aa pass 45 c5");

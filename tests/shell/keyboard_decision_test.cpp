@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <string>
+
+#include "tests/shell/case_name.h"
 
 namespace {
 
@@ -80,13 +81,7 @@ TEST_P(WatchTable, StoresInOrderAndDelivery) {
     EXPECT_EQ(watch.consume, c.consume);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyWatch, WatchTable, testing::ValuesIn(watchCases),
-                         [](const testing::TestParamInfo<WatchCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(KeyWatch, WatchTable, testing::ValuesIn(watchCases), caseName<WatchCase>);
 
 // The key watch as the handler runs it, byte after byte, for the sequences a
 // real keyboard sends: which bytes are consumed.
