@@ -3,6 +3,7 @@
 
 #include <fenv.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/main_loop.h"
@@ -81,6 +82,11 @@ std::string liveDisplay() {
     std::string text;
     for (int i = 0; i < 17; ++i) text.push_back(char(liveCell(calc.windowCol + 2 + i, calc.windowRow + 2, 0)));
     return text;
+}
+
+double powerOfTen(double e) {
+    volatile double exponent = e;
+    return std::pow(10.0, exponent);
 }
 
 void Calculator::SetUp() { startOn(80, 25); }

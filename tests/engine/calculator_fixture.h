@@ -33,6 +33,10 @@ extern Seen seen;
 // The 17 display cells on the live screen, at the window's present place.
 std::string liveDisplay();
 
+// 10^e as the library computes it at run time, as the calculator does; a
+// constant folded by the compiler may round 10^23, a tie, the other way.
+double powerOfTen(double e);
+
 class Calculator : public ::testing::Test {
 protected:
     void SetUp() override;

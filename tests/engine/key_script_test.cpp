@@ -15,13 +15,6 @@ namespace {
 constexpr double any = NAN;   // register not checked
 constexpr double pi = 3.141592653589793;
 
-// The library's power at run time, as the calculator computes it; a constant
-// folded by the compiler may round 10^23, a tie, the other way.
-double powerOfTen(double e) {
-    volatile double exponent = e;
-    return std::pow(10.0, exponent);
-}
-
 struct ScriptCase {
     const char* script;
     const char* display;

@@ -34,12 +34,6 @@ double typed(const char* text) {
     return x;
 }
 
-// 10^e as the library computes it at run time.
-double powerOfTen(double e) {
-    volatile double exponent = e;
-    return std::pow(10.0, exponent);
-}
-
 struct ErrorCase {
     const char* script;    // ends with the key that fails
     const char* message;
