@@ -6,8 +6,9 @@
 #   args: TOKENS...    the command-line arguments (may be empty)
 #   stdin: TEXT        standard input, one line (optional)
 #   status: N          the expected exit status (0 if absent)
-# A status other than 0 expects nothing on standard output and exactly one
-# line on standard error.
+# Standard output must match in every case. Status 0 expects nothing on
+# standard error, status 3 (a wait for a key that never comes) exactly one
+# line, and status 2 (a bad token or option) a usage message.
 set -u
 tool=$1
 case_file=$2
