@@ -94,8 +94,8 @@ TEST_F(Bios, AnyByteSequenceIsSafe) {
                 while (memory::keysQueued() != 0) platform::readKey();
             }
         }
+        EXPECT_EQ(calc.busy, busy) << "the handler left busy as it found it";
         calc.busy = 0;
-        EXPECT_EQ(calc.busy, 0);
         EXPECT_EQ(calc.popupPending, 0);
         EXPECT_TRUE(screenAsBefore());
     }
