@@ -3,6 +3,7 @@
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/interrupt_entry.h"
 #include "platform/dos/pc_io.h"
+#include "platform/dos/runtime/startup/dos_program.h"
 #include "shell/platform.h"
 
 namespace {
@@ -26,15 +27,9 @@ void setVector(uint8_t number, void (*handler)()) {
     pc::interruptCall<0x21>(r);
 }
 
-// INT 21h function 40h on handle 1 (standard output).
+// To standard output; a write of no bytes is never issued.
 void writeBytes(const char* bytes, uint16_t count) {
-    if (count == 0) return;
-    pc::Registers r;
-    r.ax = 0x4000;
-    r.bx = 1;
-    r.cx = count;
-    r.dx = uint16_t(reinterpret_cast<uintptr_t>(bytes));
-    pc::interruptCall<0x21>(r);
+    if (count != 0) dosWrite(1, bytes, count);
 }
 
 }  // namespace
