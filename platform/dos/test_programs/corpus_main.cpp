@@ -51,15 +51,15 @@ extern "C" void dosMain() {
     if (input < 0 || output < 0 || trail < 0) dosExit(2);
     while (readLine(line, sizeof line)) {
         runScript(line);
-        testdos::writeFile(output, "|", 1);
-        testdos::writeFile(output, scripted::lastDisplay(), 17);
-        if (scripted::starved()) testdos::writeFile(output, "| STARVED\r\n", 11);
-        else testdos::writeFile(output, "|\r\n", 3);
+        dosWrite(output, "|", 1);
+        dosWrite(output, scripted::lastDisplay(), 17);
+        if (scripted::starved()) dosWrite(output, "| STARVED\r\n", 11);
+        else dosWrite(output, "|\r\n", 3);
         for (unsigned i = 0; i < scripted::trailLength(); ++i) {
-            testdos::writeFile(trail, scripted::trail() + i * 17, 17);
-            testdos::writeFile(trail, "|", 1);
+            dosWrite(trail, scripted::trail() + i * 17, 17);
+            dosWrite(trail, "|", 1);
         }
-        testdos::writeFile(trail, "\r\n", 2);
+        dosWrite(trail, "\r\n", 2);
     }
     testdos::closeFile(trail);
     testdos::closeFile(output);

@@ -1,4 +1,4 @@
-// DOS file handles for the 16-bit test programs (INT 21h 3Ch..40h).
+// DOS file handles for the 16-bit test programs (INT 21h 3Ch..3Fh).
 #include "platform/dos/test_programs/test_dos.h"
 
 namespace testdos {
@@ -44,15 +44,6 @@ int readFile(int handle, void* buffer, uint16_t length) {
     r.bx = uint16_t(handle);
     r.cx = length;
     r.dx = uint16_t(reinterpret_cast<uintptr_t>(buffer));
-    return fileCall(r);
-}
-
-int writeFile(int handle, const void* data, uint16_t length) {
-    pc::Registers r;
-    r.ax = 0x4000;
-    r.bx = uint16_t(handle);
-    r.cx = length;
-    r.dx = uint16_t(reinterpret_cast<uintptr_t>(data));
     return fileCall(r);
 }
 

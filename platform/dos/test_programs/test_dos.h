@@ -65,11 +65,11 @@ inline bool commandTailHas(char c) {
     return false;
 }
 
-// DOS file handles through INT 21h; -1 on an error.
+// DOS file handles through INT 21h; -1 on an error. Writing is the
+// start-up's dosWrite.
 int createFile(const char* name);
 int openFile(const char* name);
 int readFile(int handle, void* buffer, uint16_t length);
-int writeFile(int handle, const void* data, uint16_t length);
 void closeFile(int handle);
 
 }  // namespace testdos

@@ -45,8 +45,8 @@ extern "C" void dosMain() {
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 10; ++j) same = same && after[i][j] == fresh[i][j];
     const int file = testdos::createFile("X87KEEP.TXT");
-    if (same) testdos::writeFile(file, "KEPT\r\n", 6);
-    else testdos::writeFile(file, "CHANGED\r\n", 9);
+    if (same) dosWrite(file, "KEPT\r\n", 6);
+    else dosWrite(file, "CHANGED\r\n", 9);
     testdos::closeFile(file);
     asm volatile("fninit");
 }
