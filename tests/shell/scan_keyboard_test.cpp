@@ -119,8 +119,9 @@ TEST(ScriptTokens, Parse) {
     };
     for (const Case& c : cases) {
         scan::Item item{scan::Item::pass, 0};
-        EXPECT_EQ(scan::parseToken(c.token, item), c.ok) << "'" << c.token << "'";
-        if (c.ok && scan::parseToken(c.token, item)) {
+        const bool ok = scan::parseToken(c.token, item);
+        EXPECT_EQ(ok, c.ok) << "'" << c.token << "'";
+        if (ok && c.ok) {
             EXPECT_EQ(item.kind, c.kind) << c.token;
             EXPECT_EQ(item.value, c.value) << c.token;
         }
