@@ -120,6 +120,17 @@ TEST(ShadowScreen, ResizeKeepsTheCursorsLineOnTheScreen) {
     EXPECT_EQ(shadow.cell(11, 39).chars[0], U'Z');
 }
 
+TEST(ShadowScreen, TextGivesBackTheCharactersInUtf8) {
+    // One, two, three and four bytes, a combining mark, and a wide
+    // character whose right half adds nothing; trailing blanks are cut.
+    const std::string line = "a\xc3\xa9 \xe6\xbc\xa2x \xf0\x9f\x98\x80 e\xcc\x81";
+    ShadowScreen shadow(3, columns);
+    shadow.feed(line + "   \r\n\r\nend");
+    EXPECT_EQ(shadow.text(), line + "\n\nend\n");
+    EXPECT_EQ(utf8Of(shadow.cell(0, 0)), "a");
+    EXPECT_EQ(utf8Of(shadow.cell(1, 0)), " ");   // erased
+}
+
 TEST(ShadowScreen, HalfOfAWideCharacterOverwrittenLeavesABlank) {
     ShadowScreen shadow(rows, columns);
     shadow.feed("\xe6\xbc\xa2\xe5\xad\x97\x1b[1;2Hx\x1b[1;3Hy");
