@@ -8,6 +8,11 @@
 
 namespace numlet_test {
 
+// The formats the calculator prints doubles with.
+inline constexpr const char* kCalculatorFormats[] = {"%-17.0f", "%-17.1f", "%-17.2f", "%-17.3f",
+                                                     "%-17.4f", "%-17.5f", "%-17.6f", "%-17.7f",
+                                                     "%-17.8f", "%-17.9f", "%-13.9f", "%3.0f"};
+
 // xorshift64*: small, and the same on the host and in 16-bit code.
 class Random {
 public:

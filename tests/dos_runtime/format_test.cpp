@@ -102,10 +102,6 @@ TEST(Format, FixedPointSpecialValuesAndFlags)
     }
 }
 
-// The formats the calculator prints doubles with.
-const char* const calculatorFormats[] = {"%-17.0f", "%-17.1f", "%-17.2f", "%-17.3f", "%-17.4f", "%-17.5f",
-                                         "%-17.6f", "%-17.7f", "%-17.8f", "%-17.9f", "%-13.9f", "%3.0f"};
-
 class RandomDoubles : public testing::TestWithParam<const char*> {};
 
 TEST_P(RandomDoubles, MatchGlibc)
@@ -122,7 +118,7 @@ TEST_P(RandomDoubles, MatchGlibc)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CalculatorFormats, RandomDoubles, testing::ValuesIn(calculatorFormats));
+INSTANTIATE_TEST_SUITE_P(CalculatorFormats, RandomDoubles, testing::ValuesIn(numlet_test::kCalculatorFormats));
 
 TEST(Format, RandomIntegersMatchGlibc)
 {

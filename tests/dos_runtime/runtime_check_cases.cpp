@@ -13,9 +13,6 @@ namespace numlet_test {
 
 namespace {
 
-const char* const doubleFormats[] = {"%-17.0f", "%-17.1f", "%-17.2f", "%-17.3f", "%-17.4f", "%-17.5f", "%-17.6f",
-                                     "%-17.7f", "%-17.8f", "%-17.9f", "%-13.9f", "%3.0f"};
-
 uint64_t bitsOf(double v)
 {
     uint64_t bits;
@@ -66,7 +63,7 @@ void operandPair(Random& random, double* a, double* b)
 
 void printDoubles(LineSink sink, int count)
 {
-    for (const char* format : doubleFormats) {
+    for (const char* format : kCalculatorFormats) {
         line(sink, "# %s\n", format);
         DoubleSamples samples(0xD05F0001, format);
         for (int i = 0; i < count; ++i) {
