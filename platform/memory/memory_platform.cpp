@@ -80,6 +80,7 @@ void pushKey(uint16_t biosWord) {
 size_t keysQueued() { return keyQueue.size(); }
 
 void setNumLock(bool on) { numLock = on; }
+bool numLockFlag() { return numLock; }
 void setNumLockOffWhenEmpty(bool on) { numLockOffWhenEmpty = on; }
 void setVideoMode(uint8_t m) { mode = m; }
 void setInDos(bool busy) { dosBusy = busy; }

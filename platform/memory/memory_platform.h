@@ -29,6 +29,9 @@ void pushKey(uint16_t biosWord);
 size_t keysQueued();
 
 void setNumLock(bool on);
+// The Num Lock flag as it stands, for the in-memory BIOS: unlike
+// platform::numLockOn it takes no snapshot and switches nothing off.
+bool numLockFlag();
 // When set, Num Lock reads as off (and goes off) once the key queue is empty.
 void setNumLockOffWhenEmpty(bool on);
 

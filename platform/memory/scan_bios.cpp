@@ -133,7 +133,7 @@ void toggleOnMake(bool& flagDown, bool release, bool& state) {
 }
 
 void numLockKeyEvent(bool release) {
-    bool on = platform::numLockOn();
+    bool on = memory::numLockFlag();
     toggleOnMake(bios.numLockDown, release, on);
     memory::setNumLock(on);
 }
@@ -145,7 +145,7 @@ void greyKeyEvent(uint8_t byte) {
 }
 
 void padKeyEvent(const PadKey& pad) {
-    const bool digits = platform::numLockOn() != shifted();
+    const bool digits = memory::numLockFlag() != shifted();
     if (digits)
         storeKey(uint16_t(pad.scanCode << 8 | uint8_t(pad.digit)));
     else if (pad.hasCursorKey)
