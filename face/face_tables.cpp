@@ -3,7 +3,7 @@
 
 // Code page 437: C9 BB C8 BC corners, CD BA double lines, CB CA CC B9 CE
 // junctions, E3 pi, FB square root.
-constexpr char faceTemplates[pageCount][16][22] = {
+constexpr char faceTemplates[pageCount][windowHeight][windowWidth + 1] = {
     {   // page 0
         "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",  // ╔═══════════════════╗
         "\xBA\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\xBA",  // ║╔═════════════════╗║
@@ -66,11 +66,11 @@ constexpr bool everyLineIsFull() {
         for (const auto& line : page) {
             int length = 0;
             while (line[length] != '\0') ++length;
-            if (length != 21) return false;
+            if (length != windowWidth) return false;
         }
     return true;
 }
-static_assert(everyLineIsFull(), "every face line is 21 characters");
+static_assert(everyLineIsFull(), "every face line is windowWidth characters");
 }  // namespace
 
 const char* const keyLabels[keyCount][pageCount] = {

@@ -4,14 +4,16 @@
 #include <cstdint>
 
 #include "engine/calc_state.h"
+#include "face/face.h"
 
 constexpr int pageCount = 3;
 constexpr int keyCount = 18;          // KeyIndex 0..17
 constexpr int tallEnter = 0;          // first index of tallLabels
 constexpr int tallPlus = 1;
 
-// One picture per Page: 16 lines of exactly 21 CP437 characters each.
-extern const char faceTemplates[pageCount][16][22];
+// One picture per Page: windowHeight lines of exactly windowWidth CP437
+// characters each.
+extern const char faceTemplates[pageCount][windowHeight][windowWidth + 1];
 
 // Label of each KeyIndex on each Page: the inside of its key (3 characters,
 // 7 for '0'); empty for 0 (no key), 5 ('+') and 16 (Enter).
