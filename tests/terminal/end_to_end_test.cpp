@@ -48,13 +48,6 @@ int columnOf(const std::string& line, const std::string& what) {
     return column;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
 // Field i of TmuxSession::cursor(): 0 x, 1 y, 2 visible, 3 insert,
 // 4 origin, 5 keypad cursor, 6 keypad, 7 alternate screen.
 std::string cursorField(const std::string& cursor, int i) {

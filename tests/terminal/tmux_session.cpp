@@ -34,6 +34,13 @@ std::string shellOutput(const std::string& command, int* status) {
     return out;
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
 TmuxSession::TmuxSession(int columns, int rows, const std::string& command)
     : socket_("numlet-test-" + std::to_string(getpid()) + "-" + std::to_string(rand())) {
     run("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
@@ -70,12 +77,7 @@ std::string TmuxSession::cursor() {
     return out;
 }
 
-std::vector<std::string> TmuxSession::lines() {
-    std::vector<std::string> out;
-    std::istringstream in(screen());
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+std::vector<std::string> TmuxSession::lines() { return splitLines(screen()); }
 
 bool TmuxSession::waitFor(const std::function<bool(const std::string&)>& ready, int timeoutMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -22,7 +22,7 @@ public:
     std::string history();         // capture-pane -p -S -: scrollback too
     // x,y,visible,insert,origin,keypad_cursor,keypad,alternate
     std::string cursor();
-    std::vector<std::string> lines() ;
+    std::vector<std::string> lines();
 
     // Polls every 20 ms until `ready` holds for the screen text; false after
     // `timeoutMs`.
@@ -37,3 +37,6 @@ private:
 
 // Output of a shell command, with its exit status.
 std::string shellOutput(const std::string& command, int* status = nullptr);
+
+// The lines of a capture, without their line ends.
+std::vector<std::string> splitLines(const std::string& text);
