@@ -107,10 +107,7 @@ void endSession() {
     host.bios.clearKeys();
     if (host.kitty) host.bios.releaseNumLock();   // its release after the pop is not reported
     // Keys typed for the calculator are gone with it; the hot key stays.
-    std::deque<ScanGroup> kept;
-    for (const ScanGroup& group : host.scans)
-        if (group.hotKey) kept.push_back(group);
-    host.scans.swap(kept);
+    std::erase_if(host.scans, [](const ScanGroup& group) { return !group.hotKey; });
 }
 
 }  // namespace terminal
