@@ -9,7 +9,8 @@ differs (listing every difference). With --host-corpus it also compares
 every display shown on the way (math error messages and exponent entry
 included) with those of the same runner built for the host.
 
-usage: corpus.py --numlet-script PATH --runner CORPUS.COM [--host-corpus PATH]
+usage: corpus.py --numlet-script PATH --runner CORPUS.COM --run-com run-com.sh
+                 [--host-corpus PATH]
                  [--env NAME=VALUE] [--work DIR] [--print]
 """
 
@@ -22,7 +23,6 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scripts  # noqa: E402
-from dosbox_x import run_headless  # noqa: E402
 
 
 def expected_display(numlet_script, tokens):
@@ -66,6 +66,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--numlet-script', required=True)
     ap.add_argument('--runner', required=True)
+    ap.add_argument('--run-com', required=True, help="the runtime's headless DOSBox runner")
     ap.add_argument('--host-corpus')
     ap.add_argument('--env', action='append', default=[])
     ap.add_argument('--work')
@@ -90,9 +91,11 @@ def main():
     with open(os.path.join(work, 'CORPUS.IN'), 'w', newline='\r\n') as f:
         for tokens, _ in corpus:
             f.write(scripts.to_runner_line(tokens) + '\n')
-    name = os.path.basename(args.runner).upper()
-    shutil.copy(args.runner, os.path.join(work, name))
-    run_headless(work, [f'set {e}' for e in args.env] + [name], timeout=600)
+    env = [a for e in args.env for a in ('-e', e)]
+    ran = subprocess.run([args.run_com, '-t', '600', *env, work, args.runner])
+    if ran.returncode != 0:
+        print(f'corpus: {args.run_com} failed with status {ran.returncode}', file=sys.stderr)
+        return 1
     out_path = os.path.join(work, 'CORPUS.OUT')
     if not os.path.exists(out_path):
         print('corpus: the runner wrote no CORPUS.OUT', file=sys.stderr)

@@ -176,7 +176,11 @@ for _code in list(range(0x20, 0x7F)) + list(range(0x20)) + list(range(0x7F, 0x10
 
 
 def run_headless(drive, commands, timeout=120):
-    """Runs DOS commands in DOSBox without a display; files stay in drive."""
+    """Runs DOS commands in DOSBox without a display; files stay in drive.
+
+    For several programs in one session (programs that stay resident for
+    the next); one program alone runs through the runtime's run-com.sh.
+    """
     home = os.path.join(drive, '.home')
     os.makedirs(home, exist_ok=True)
     conf = os.path.join(drive, '.dosbox.conf')
