@@ -1,19 +1,15 @@
 // NUMLET start-up: coprocessor or software arithmetic, by the environment
 // variable 87 or else by testing for a coprocessor.
+#include "platform/dos/pc_io.h"
 #include "platform/dos/runtime/startup/float_kind.h"
 
 uint8_t dosrtUseX87 = 0;
 
 namespace {
 
-// One byte at segment:offset (the environment lies outside our segment).
-uint8_t farByte(uint16_t segment, uint16_t offset)
-{
-    uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(value) : "r"(segment), "r"(uint32_t(offset)));
-    return value;
-}
+// One byte at segment:offset (the environment lies outside our segment); the
+// offset wraps within the segment as a 16-bit address does.
+uint8_t farByte(uint16_t segment, uint16_t offset) { return pc::farRead8(segment, offset); }
 
 // The first character of the value of variable 87: 'Y', 'N', ...; 0 when the
 // variable is missing or empty. The environment is "NAME=value\0" strings
