@@ -22,11 +22,6 @@ void drawPattern(uint8_t columns) {
         }
 }
 
-bool keyWaiting() {
-    return pc::farRead16(pc::biosDataSegment, pc::keyBufferHeadOffset) !=
-           pc::farRead16(pc::biosDataSegment, pc::keyBufferTailOffset);
-}
-
 void showShiftFlags(uint8_t columns) {
     char text[5];
     testdos::hex4(pc::farRead8(pc::biosDataSegment, pc::shiftFlagsOffset), text);
@@ -45,7 +40,7 @@ extern "C" void dosMain() {
     drawPattern(columns);
     unsigned count = 0;
     for (;;) {
-        while (!keyWaiting()) showShiftFlags(columns);
+        while (!testdos::keyWaiting()) showShiftFlags(columns);
         const uint16_t key = testdos::waitKey();
         if (key == endKey) break;
         char text[5];

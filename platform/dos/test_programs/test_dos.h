@@ -43,11 +43,16 @@ inline void hex4(uint16_t value, char* out) {
     out[4] = '\0';
 }
 
+// A key in the BIOS buffer, read from the BIOS data area (no DOS call).
+inline bool keyWaiting() {
+    return pc::farRead16(pc::biosDataSegment, pc::keyBufferHeadOffset) !=
+           pc::farRead16(pc::biosDataSegment, pc::keyBufferTailOffset);
+}
+
 // INT 16h function 00h, after polling the BIOS buffer so that the wait
 // never enters DOS.
 inline uint16_t waitKey() {
-    while (pc::farRead16(pc::biosDataSegment, pc::keyBufferHeadOffset) ==
-           pc::farRead16(pc::biosDataSegment, pc::keyBufferTailOffset)) {
+    while (!keyWaiting()) {
     }
     pc::Registers r;
     r.ax = 0x0000;
