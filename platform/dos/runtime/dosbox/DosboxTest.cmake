@@ -1,14 +1,16 @@
 # CTest tests that run a DOS program in headless DOSBox (run-com.sh) and then
 # check what it wrote on the host.
 #
-# dos16_add_dosbox_test(<name> PROGRAM <.COM path> [DEPENDS <target>...]
+# dos16_add_dosbox_test(<name> PROGRAM <.COM path> [ARGS <argument>...]
+#                       [DEPENDS <target>...]
 #                       [ENV NAME=VALUE...] [OUTPUT <DOS file name>]
 #                       [TIMEOUT <seconds>] [CYCLES <setting>] [PREFIX <DOS command>]
 #                       CHECK <command> [<arg>...])
-#   Runs the program in a fresh folder (<build dir>/dosbox-<name>) with the
-#   ENV settings, standard output redirected to OUTPUT (default OUT.TXT), then
-#   runs CHECK with the host path of that output file appended as its last
-#   argument; the test passes when both succeed. CYCLES: DOSBox's cycles
+#   Runs the program with ARGS on its command line in a fresh folder
+#   (<build dir>/dosbox-<name>) with the ENV settings, standard output
+#   redirected to OUTPUT (default OUT.TXT), then runs CHECK with the host
+#   path of that output file appended as its last argument; the test passes
+#   when both succeed. CYCLES: DOSBox's cycles
 #   setting (default max; "fixed 1000000" runs long computations faster).
 #   PREFIX: a command the program is run through ("loadfix -600"). DEPENDS names the targets
 #   that build what the check needs (documentation only: CTest runs after the
@@ -22,7 +24,7 @@ if(NOT DOSBOX_EXECUTABLE)
 endif()
 
 function(dos16_add_dosbox_test name)
-  cmake_parse_arguments(T "" "PROGRAM;OUTPUT;TIMEOUT;CYCLES;PREFIX" "DEPENDS;ENV;CHECK" ${ARGN})
+  cmake_parse_arguments(T "" "PROGRAM;OUTPUT;TIMEOUT;CYCLES;PREFIX" "ARGS;DEPENDS;ENV;CHECK" ${ARGN})
   if(NOT DOSBOX_EXECUTABLE)
     return()
   endif()
@@ -48,7 +50,7 @@ function(dos16_add_dosbox_test name)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/dosbox-${name})
   add_test(NAME ${name}
     COMMAND ${DOSBOX_RUN_AND_CHECK} -t ${T_TIMEOUT} -o ${T_OUTPUT} ${envargs}
-            ${workdir} ${T_PROGRAM} -- ${T_CHECK})
+            ${workdir} ${T_PROGRAM} ${T_ARGS} -- ${T_CHECK})
   math(EXPR ctest_timeout "${T_TIMEOUT} + 60")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ctest_timeout} LABELS dosbox)
 endfunction()
