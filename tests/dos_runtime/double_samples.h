@@ -37,6 +37,13 @@ inline double doubleFromBits(uint64_t bits)
     return v;
 }
 
+inline uint64_t bitsOfDouble(double v)
+{
+    uint64_t bits;
+    __builtin_memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 class DoubleSamples {
 public:
     // The format's precision (the digit after '.') steers where ties lie.
@@ -73,9 +80,7 @@ public:
                 scale *= 10;
             const double v = (double(k) + 0.5) / scale;
             const int nudge = int(random_.below(3)) - 1;  // -1, 0, +1 ulp
-            uint64_t bits;
-            __builtin_memcpy(&bits, &v, sizeof bits);
-            return doubleFromBits(sign | (bits + uint64_t(int64_t(nudge))));
+            return doubleFromBits(sign | (bitsOfDouble(v) + uint64_t(int64_t(nudge))));
         }
         }
     }

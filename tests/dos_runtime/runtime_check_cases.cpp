@@ -13,14 +13,7 @@ namespace numlet_test {
 
 namespace {
 
-uint64_t bitsOf(double v)
-{
-    uint64_t bits;
-    __builtin_memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-bool isNaN(double v) { return (bitsOf(v) & 0x7FFFFFFFFFFFFFFFull) > 0x7FF0000000000000ull; }
+bool isNaN(double v) { return (bitsOfDouble(v) & 0x7FFFFFFFFFFFFFFFull) > 0x7FF0000000000000ull; }
 
 // One line into the sink through a fixed buffer.
 template <typename... Args>
@@ -95,9 +88,10 @@ void arithmetic(LineSink sink, int count)
         volatile double x = a, y = b;
         const double sum = x + y, difference = x - y, product = x * y, quotient = x / y;
         line(sink, "%016llx %016llx %016llx %016llx %016llx %016llx %d%d%d%d%d%d\n",
-             (unsigned long long)bitsOf(a), (unsigned long long)bitsOf(b), (unsigned long long)bitsOf(sum),
-             (unsigned long long)bitsOf(difference), (unsigned long long)bitsOf(product),
-             (unsigned long long)bitsOf(quotient), x < y, x <= y, x == y, x > y, x >= y, x != y);
+             (unsigned long long)bitsOfDouble(a), (unsigned long long)bitsOfDouble(b),
+             (unsigned long long)bitsOfDouble(sum), (unsigned long long)bitsOfDouble(difference),
+             (unsigned long long)bitsOfDouble(product), (unsigned long long)bitsOfDouble(quotient),
+             x < y, x <= y, x == y, x > y, x >= y, x != y);
     }
 }
 
@@ -118,10 +112,10 @@ void conversions(LineSink sink, int count, bool coprocessorBuild)
         const long long toInt64 = (long long)(int64_t)v;
         const int toInt32 = magnitude < 2147483648.0 ? int(int32_t(v)) : 0;
         const unsigned toUint32 = (v > -1.0 && v < 4294967296.0) ? unsigned(uint32_t(v)) : 0u;
-        line(sink, "%016llx %llx %x %x %016llx %016llx %016llx %016llx\n", (unsigned long long)bitsOf(v),
-             (unsigned long long)toInt64, unsigned(toInt32), toUint32, (unsigned long long)bitsOf(double(w)),
-             (unsigned long long)bitsOf(double(n)), (unsigned long long)bitsOf(double(u)),
-             (unsigned long long)bitsOf(double(uw)));
+        line(sink, "%016llx %llx %x %x %016llx %016llx %016llx %016llx\n", (unsigned long long)bitsOfDouble(v),
+             (unsigned long long)toInt64, unsigned(toInt32), toUint32, (unsigned long long)bitsOfDouble(double(w)),
+             (unsigned long long)bitsOfDouble(double(n)), (unsigned long long)bitsOfDouble(double(u)),
+             (unsigned long long)bitsOfDouble(double(uw)));
     }
 }
 
