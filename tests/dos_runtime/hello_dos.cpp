@@ -1,6 +1,7 @@
 // Smallest check of the start-up: constructors ran, zero-filled data is
 // zero, the memory block was shrunk to the layout, the floating-point kind
 // chosen, and output reaches the file.
+#include "platform/dos/pc_io.h"
 #include "platform/dos/runtime/startup/dos_program.h"
 #include "platform/dos/runtime/startup/float_kind.h"
 
@@ -24,10 +25,7 @@ void put(const char* text)
 // Paragraph count of our memory block, from its header just below the PSP.
 uint16_t blockParagraphs()
 {
-    uint16_t psp, paragraphs;
-    asm volatile("movw %%ds, %w0" : "=r"(psp));
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:3, %w0" : "=r"(paragraphs) : "r"(psp - 1));
-    return paragraphs;
+    return pc::farRead16(uint16_t(pc::programSegment() - 1), 3);
 }
 
 }  // namespace
