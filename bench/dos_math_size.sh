@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Reports the 16-bit code size of each DOS math object, in bytes, for both
 # floating-point kinds (soft: NUMLET, x87: NUMLET87): code and constants,
-# as `size` counts them in the objects the build made (target
-# dos_math_objects); functions a program never calls are dropped at link.
+# as `size` counts them in the runtime's objects (targets dos16_runtime_soft
+# and dos16_runtime_x87); functions a program never calls are dropped at link.
 # usage: bench/dos_math_size.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 build=${1:-build}
-dir=$build/platform/dos/runtime/math
-if [ ! -d "$dir/dos16-soft" ] || [ ! -d "$dir/dos16-x87" ]; then
-  echo "no 16-bit math objects under $dir: build the target dos_math_objects first" >&2
+dir=$build/platform/dos/runtime
+if ! ls "$dir"/dos16-soft/platform_dos_runtime_math_*.o "$dir"/dos16-x87/platform_dos_runtime_math_*.o >/dev/null 2>&1; then
+  echo "no 16-bit math objects under $dir: build the targets dos16_runtime_soft and dos16_runtime_x87 first" >&2
   exit 1
 fi
 
 sizes() {  # sizes FLAVOUR: "name bytes" lines
-  for o in "$dir/dos16-$1"/*.o; do
+  for o in "$dir/dos16-$1"/platform_dos_runtime_math_*.o; do
     name=$(basename "$o" .cpp.o)
     name=${name#platform_dos_runtime_math_}
     echo "$name $(size -A "$o" | awk '$1 ~ /^\.(text|rodata|data)/ { n += $2 } END { print n + 0 }')"
