@@ -3,16 +3,6 @@
 
 namespace dosrt {
 
-namespace {
-
-int leadingZeros64(uint64_t v)  // v != 0
-{
-    const uint32_t high = uint32_t(v >> 32);
-    return high != 0 ? __builtin_clz(high) : 32 + __builtin_clz(uint32_t(v));
-}
-
-}  // namespace
-
 uint64_t divideU64(uint64_t n, uint64_t d, uint64_t* remainder)
 {
     if (d == 0) {

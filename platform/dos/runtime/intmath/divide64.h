@@ -15,6 +15,13 @@ uint64_t divideU64(uint64_t n, uint64_t d, uint64_t* remainder);
 // quotient -1 (n >= 0) or 1 (n < 0) and remainder n.
 int64_t divideS64(int64_t n, int64_t d, int64_t* remainder);
 
+// The number of zero bits above v's highest one; v must not be 0.
+inline int leadingZeros64(uint64_t v)
+{
+    const uint32_t high = uint32_t(v >> 32);
+    return high != 0 ? __builtin_clz(high) : 32 + __builtin_clz(uint32_t(v));
+}
+
 // (high * 2^32 + low) / d for high < d, so that the quotient fits 32 bits;
 // *remainder gets the rest. One divide instruction on the 386.
 inline uint32_t divide64by32(uint32_t high, uint32_t low, uint32_t d, uint32_t* remainder)

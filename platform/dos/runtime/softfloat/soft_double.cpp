@@ -2,6 +2,8 @@
 // guard bits, then one rounding step shared by every operation.
 #include "platform/dos/runtime/softfloat/soft_double.h"
 
+#include "platform/dos/runtime/intmath/divide64.h"
+
 namespace dosrt {
 
 namespace {
@@ -18,12 +20,6 @@ bool isNaN(uint64_t a) { return (a & ~SignBit) > ExponentMask; }
 bool isInfinity(uint64_t a) { return (a & ~SignBit) == ExponentMask; }
 bool isZero(uint64_t a) { return (a & ~SignBit) == 0; }
 int exponentField(uint64_t a) { return int((a >> 52) & 0x7FF); }
-
-int leadingZeros64(uint64_t v)  // v != 0
-{
-    const uint32_t high = uint32_t(v >> 32);
-    return high != 0 ? __builtin_clz(high) : 32 + __builtin_clz(uint32_t(v));
-}
 
 // v >> count, with every bit shifted out ORed into bit 0 (the sticky bit),
 // so that rounding still sees that something was lost.
