@@ -22,14 +22,38 @@ void clampToScreen() {
     if (calc.windowRow > windowMaxRow()) calc.windowRow = windowMaxRow();
 }
 
-// A strip of the window's width at `row`, or of its height at `col`.
-void transferRow(uint8_t row, uint8_t direction) {
-    transferRect(calc.windowCol, row, uint8_t(calc.windowCol + windowWidth), uint8_t(row + 1),
-                 saveBuffer, direction);
+// A strip of cells along one edge of the window: a row of windowWidth
+// cells, or a column of windowHeight.
+struct Strip {
+    uint8_t col, row;   // its first cell
+    bool vertical;
+    uint8_t length() const { return vertical ? windowHeight : windowWidth; }
+    uint8_t colAt(uint8_t i) const { return vertical ? col : uint8_t(col + i); }
+    uint8_t rowAt(uint8_t i) const { return vertical ? uint8_t(row + i) : row; }
+};
+
+// The strip's cells, in order, between the screen or the SaveBuffer and
+// `held`, one line of cells.
+void holdFromScreen(const Strip& s, uint8_t* held) {
+    for (uint8_t i = 0; i < s.length(); ++i)
+        copyForward(screenAt(s.rowAt(i) * rowStride() + s.colAt(i) * 2u), bufferAt(held, i * 2u), 2);
 }
-void transferColumn(uint8_t col, uint8_t direction) {
-    transferRect(col, calc.windowRow, uint8_t(col + 1), uint8_t(calc.windowRow + windowHeight),
-                 saveBuffer, direction);
+void keepInSlots(const Strip& s, uint8_t* held) {
+    for (uint8_t i = 0; i < s.length(); ++i)
+        copyForward(bufferAt(held, i * 2u), bufferAt(saveBuffer, saveSlot(s.colAt(i), s.rowAt(i))), 2);
+}
+
+// One cell's move. The strip the window is about to cover and the strip it
+// leaves have the same slots, so the covered strip's background waits in
+// `held` while the window shifts over it and the left strip gets its own
+// background back from the slots; then it takes those slots.
+void moveOneCell(const Strip& covered, uint8_t way, const Strip& left) {
+    uint8_t held[windowWidth * 2];
+    holdFromScreen(covered, held);
+    shiftWindow(way);
+    transferRect(left.col, left.row, uint8_t(left.col + (left.vertical ? 1 : windowWidth)),
+                 uint8_t(left.row + (left.vertical ? windowHeight : 1)), saveBuffer, restoreFromBuffer);
+    keepInSlots(covered, held);
 }
 
 constexpr int16_t rowBytes = windowWidth * 2;
@@ -91,30 +115,22 @@ void stepWindow() {
     switch (direction) {
     case moveUp:
         if (row == 0) return;
-        transferRow(uint8_t(row - 1), saveToBuffer);
-        shiftWindow(shiftUp);
-        transferRow(uint8_t(row + windowHeight - 1), restoreFromBuffer);
+        moveOneCell({col, uint8_t(row - 1), false}, shiftUp, {col, uint8_t(row + windowHeight - 1), false});
         calc.windowRow = uint8_t(row - 1);
         break;
     case moveDown:
         if (row >= windowMaxRow()) return;
-        transferRow(uint8_t(row + windowHeight), saveToBuffer);
-        shiftWindow(shiftDown);
-        transferRow(row, restoreFromBuffer);
+        moveOneCell({col, uint8_t(row + windowHeight), false}, shiftDown, {col, row, false});
         calc.windowRow = uint8_t(row + 1);
         break;
     case moveLeft:
         if (col == 0) return;
-        transferColumn(uint8_t(col - 1), saveToBuffer);
-        shiftWindow(shiftLeft);
-        transferColumn(uint8_t(col + windowWidth - 1), restoreFromBuffer);
+        moveOneCell({uint8_t(col - 1), row, true}, shiftLeft, {uint8_t(col + windowWidth - 1), row, true});
         calc.windowCol = uint8_t(col - 1);
         break;
     case moveRight:
         if (col >= windowMaxCol()) return;
-        transferColumn(uint8_t(col + windowWidth), saveToBuffer);
-        shiftWindow(shiftRight);
-        transferColumn(col, restoreFromBuffer);
+        moveOneCell({uint8_t(col + windowWidth), row, true}, shiftRight, {col, row, true});
         calc.windowCol = uint8_t(col + 1);
         break;
     default:

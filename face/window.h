@@ -20,8 +20,9 @@ void closeWindow();
 
 // The held-movement step, once per pass: while `moving`, moves the window
 // one cell in `moveDirection` (read once) unless that would leave the
-// screen. Saves the strip about to be covered, shifts the window's cells,
-// restores the strip just left, then updates the position; no redraw.
+// screen. Holds the strip about to be covered, shifts the window's cells,
+// restores the strip just left, keeps the held strip in the slots it freed,
+// then updates the position; no redraw.
 // A direction other than exactly one of up, down, right, left does nothing.
 void stepWindow();
 

@@ -281,14 +281,16 @@ def report_stack_use(calc, program):
     """Deepest use of both stacks so far, from the paint left at start-up."""
     name = program.split('.')[0]
     dump_path = os.path.join(calc.drive, 'DUMP.BIN')
+    map_path = next(os.path.join(d, name + '.COM.map') for d in calc.args.programs
+                    if os.path.exists(os.path.join(d, name + '.COM.map')))
+    # The resident block ends at the top of the stack.
+    size = (symbol(map_path, '__stack_top') + 15) // 16 * 16
     calc.session.type_line('MEMDUMP ' + name)
-    poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) > 0x9000, 20, 0.2,
+    poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) >= size, 20, 0.2,
          'DUMP.BIN')
     time.sleep(0.5)
     with open(dump_path, 'rb') as f:
         dump = f.read()
-    map_path = next(os.path.join(d, name + '.COM.map') for d in calc.args.programs
-                    if os.path.exists(os.path.join(d, name + '.COM.map')))
     # The interrupt stack is the lowest part of the program's stack.
     with open(os.path.join(HERE, '..', '..', 'platform', 'dos', 'interrupt_entry.h')) as f:
         interrupt_size = int(re.search(r'interruptStackSize = (\d+)', f.read()).group(1))
