@@ -15,8 +15,7 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
                      which the next idle call (INT 28h) serves
             x87:     a program's coprocessor registers and control word are
                      the same after a pop-up that computed on the coprocessor
-  --load    the program(s) loaded at the DOS prompt, in order (twice for a
-            chained pair)
+  --load    the program loaded at the DOS prompt
 """
 
 import argparse
@@ -232,13 +231,6 @@ def scenario_prompt(calc):
     calc.type_tokens(['5'])
     expected = calc.expected(tokens)
     calc.wait_window(expected)
-
-    if len(calc.args.load) > 1:
-        # Each copy brings up its own calculator, the later one on top, so
-        # the window seen is not alone: the movement checks need one copy.
-        s.key('Num_Lock')
-        calc.wait_screen_as(before)
-        return
 
     # Held movement keys move the window one cell a pass, to the edges.
     for key, col, row in [('m', 59, 9), ('Left', 0, 9), ('i', 0, 0), ('k', 59, 0),
