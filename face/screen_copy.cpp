@@ -1,4 +1,4 @@
-// Byte copies inside video memory and between it and the SaveBuffer.
+// Byte copies between video memory and the SaveBuffer.
 #include "face/screen_copy.h"
 
 #include "face/text_screen.h"
@@ -37,11 +37,6 @@ void copyForward(ByteAddress source, ByteAddress destination, int16_t count) {
     for (int32_t i = 0; i < count; ++i) copyByte(source, destination, i, end);
 }
 
-void copyBackward(ByteAddress source, ByteAddress destination, int16_t count) {
-    const uint32_t end = screenBytes();
-    for (int32_t i = int32_t(count) - 1; i >= 0; --i) copyByte(source, destination, i, end);
-}
-
 void copySpan(uint32_t screenOffset, uint8_t* buffer, uint16_t bufferOffset, int16_t count,
               uint8_t direction) {
     if (direction == saveToBuffer)
@@ -53,15 +48,8 @@ void copySpan(uint32_t screenOffset, uint8_t* buffer, uint16_t bufferOffset, int
 void transferRect(uint8_t col1, uint8_t row1, uint8_t col2, uint8_t row2, uint8_t* buffer,
                   uint8_t direction) {
     if (col2 <= col1 || row2 <= row1) return;
-    for (uint8_t row = row1; row < row2; ++row) {
-        // A row's slots run on to the end of a buffer row, then start again
-        // at its first column: one or two spans.
-        for (uint8_t col = col1; col < col2;) {
-            const uint8_t untilWrap = uint8_t(windowWidth - col % windowWidth);
-            const uint8_t cells = col2 - col < untilWrap ? uint8_t(col2 - col) : untilWrap;
-            copySpan(row * rowStride() + col * 2u, buffer, saveSlot(col, row), int16_t(cells * 2),
-                     direction);
-            col = uint8_t(col + cells);
-        }
-    }
+    // Cell by cell: a row's slots wrap round at the end of a buffer row.
+    for (uint8_t row = row1; row < row2; ++row)
+        for (uint8_t col = col1; col < col2; ++col)
+            copySpan(row * rowStride() + col * 2u, buffer, saveSlot(col, row), 2, direction);
 }

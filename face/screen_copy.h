@@ -1,4 +1,4 @@
-// Byte copies inside video memory and between it and the SaveBuffer.
+// Byte copies between video memory and the SaveBuffer.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +27,10 @@ struct ByteAddress {
 inline ByteAddress screenAt(uint32_t offset) { return {nullptr, offset}; }
 inline ByteAddress bufferAt(uint8_t* buffer, uint32_t offset) { return {buffer, offset}; }
 
-// count bytes, first to last (overlap-safe when destination < source).
-// A count of 0 or less copies nothing. Bytes whose offset lies past the
-// screen or past the SaveBuffer are neither read nor written.
+// count bytes, first to last. A count of 0 or less copies nothing. Bytes
+// whose offset lies past the screen or past the SaveBuffer are neither read
+// nor written.
 void copyForward(ByteAddress source, ByteAddress destination, int16_t count);
-// count bytes, last to first (overlap-safe when destination > source).
-void copyBackward(ByteAddress source, ByteAddress destination, int16_t count);
 
 constexpr uint8_t saveToBuffer = 0;        // direction: screen to buffer
 constexpr uint8_t restoreFromBuffer = 1;   // any other value: buffer to screen

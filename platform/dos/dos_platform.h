@@ -14,6 +14,12 @@ extern FarPointer inDosFlag;
 // interrupts enabled). Called once, before installation.
 void calibrateDelay();
 
+// The delay loop (pc_timing.cpp): `count` rounds, or fewer when `untilTick`
+// and the BIOS timer tick changes; the rounds run. pause runs loopsPerMs
+// rounds a millisecond.
+uint32_t delayLoop(uint32_t count, bool untilTick);
+extern uint32_t loopsPerMs;
+
 // INT 21h functions 35h and 25h (DS:DX = this program's segment:handler).
 FarPointer getVector(uint8_t number);
 void setVector(uint8_t number, void (*handler)());

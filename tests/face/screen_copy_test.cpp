@@ -22,30 +22,22 @@ protected:
     uint8_t* screen = nullptr;
 };
 
-TEST_F(ScreenCopyTest, CopiesRunInTheirOwnByteOrder) {
-    using Copy = void (*)(ByteAddress, ByteAddress, int16_t);
+TEST_F(ScreenCopyTest, CopiesRunFirstToLast) {
     struct Case {
         const char* name;
-        Copy copy;
         uint32_t from, to;
         int16_t count;
         std::vector<uint8_t> expected;
     };
     const Case cases[] = {
-        // Towards lower addresses first to last is a clean shift...
-        {"forward down", copyForward, 2, 0, 8, {2, 3, 4, 5, 6, 7, 8, 9, 8, 9}},
-        // ...towards higher ones it repeats the first bytes,
-        {"forward up", copyForward, 0, 2, 8, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
-        // which is why a move to the right copies from the end.
-        {"backward up", copyBackward, 0, 2, 8, {0, 1, 0, 1, 2, 3, 4, 5, 6, 7}},
-        {"backward down", copyBackward, 2, 0, 8, {8, 9, 8, 9, 8, 9, 8, 9, 8, 9}},
-        {"forward none", copyForward, 0, 2, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"forward negative", copyForward, 0, 2, -5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"backward negative", copyBackward, 0, 2, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"down", 2, 0, 8, {2, 3, 4, 5, 6, 7, 8, 9, 8, 9}},
+        {"up: the first bytes repeat", 0, 2, 8, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+        {"none", 0, 2, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"negative", 0, 2, -5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const Case& c : cases) {
         for (int i = 0; i < 10; ++i) screen[i] = uint8_t(i);
-        c.copy(screenAt(c.from), screenAt(c.to), c.count);
+        copyForward(screenAt(c.from), screenAt(c.to), c.count);
         EXPECT_EQ(firstTen(), c.expected) << c.name;
     }
 }

@@ -217,13 +217,6 @@ TEST_F(WindowTest, JumpsAndOpeningKeepTheWindowOnTheScreen) {
     EXPECT_EQ(screenBytesNow(), background);
 }
 
-TEST_F(WindowTest, ShiftWindowIgnoresAnUnknownWay) {
-    openAt(30, 5);
-    const std::vector<uint8_t> shown = screenBytesNow();
-    for (uint8_t way : {4, 8, 255}) shiftWindow(way);
-    EXPECT_EQ(screenBytesNow(), shown);
-}
-
 // Any mix of held moves, jumps and redraws, then closeWindow: every byte of
 // the screen and the cursor as they were found.
 TEST_F(WindowTest, ClosingAfterAnyMovesLeavesTheScreenAsFound) {

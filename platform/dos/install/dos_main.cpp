@@ -1,7 +1,5 @@
 // The program's entry after the start-up code: the command line, the check
 // for a resident copy, calibration, then installation. Transient.
-#include <cstdio>
-
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/install/command_line.h"
 #include "platform/dos/install/resident_copy.h"
@@ -48,6 +46,13 @@ void paintStacks() {
         *p = stackPaint;
 }
 
+// Appends `text` at `end`, within `limit`; returns the new end.
+char* append(char* end, const char* limit, const char* text) {
+    while (*text != '\0' && end < limit) *end++ = *text++;
+    *end = '\0';
+    return end;
+}
+
 [[noreturn]] void finish(const char* text, uint8_t code) {
     platform::writeConsole(text);
     dosExit(code);
@@ -61,10 +66,11 @@ void paintStacks() {
     case UnloadResult::memoryNotFreed: finish(memoryNotFreedText, exitRefused);
     case UnloadResult::vectorTaken: break;
     }
+    const char vector[] = {"0123456789ABCDEF"[done.vector >> 4], "0123456789ABCDEF"[done.vector & 15], 0};
     char text[96];
-    std::snprintf(text, sizeof text,
-                  "Numlet cannot be unloaded: a program loaded after it has taken INT %02xh.\n",
-                  unsigned(done.vector));
+    char* end = append(text, text + sizeof text - 1, "Numlet cannot be unloaded: a program loaded after it has taken INT ");
+    end = append(end, text + sizeof text - 1, vector);
+    append(end, text + sizeof text - 1, "h.\n");
     finish(text, exitRefused);
 }
 
@@ -79,8 +85,9 @@ extern "C" void dosMain() {
     if (line.request == Request::unload) unload();
     if (line.request == Request::badSwitch) {
         char text[96];
-        std::snprintf(text, sizeof text, "Numlet: unknown switch %s (NUMLET /? lists the switches).\n",
-                      line.word);
+        char* end = append(text, text + sizeof text - 1, "Numlet: unknown switch ");
+        end = append(end, text + sizeof text - 1, line.word);
+        append(end, text + sizeof text - 1, " (NUMLET /? lists the switches).\n");
         finish(text, exitBadCommandLine);
     }
     const MultiplexSearch search = searchMultiplex();

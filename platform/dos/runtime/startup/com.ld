@@ -7,7 +7,7 @@
    it gives back to DOS when it does. The start-up shrinks the DOS memory
    block to __layout_paragraphs; a resident program keeps
    __resident_paragraphs of it (offsets count from the PSP at 0). */
-OUTPUT_FORMAT(binary)
+OUTPUT_FORMAT(elf32-i386)   /* for --gc-sections; objcopy makes the flat image */
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
