@@ -7,6 +7,8 @@ packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
   libvterm-dev tmux                        # terminal program and its tests
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
+  qemu-system-x86 mtools                   # the DOS programs on FreeDOS
+  zip                                      # NUMLET.ZIP
   python3                                  # DOS end-to-end test harness
 )
 
