@@ -65,7 +65,7 @@ SECTIONS
         *shell_install.cpp.o(.text .text.* .rodata .rodata.*)
         *startup_float_setup_*.o(.text .text.* .rodata .rodata.*)
     }
-    __transient_end = .;
+    __transient_end = ABSOLUTE(.);
     __layout_paragraphs = (__transient_end + 15) / 16;   /* what the block holds at first */
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame*) *(.fini_array*) *(.dtors) }
