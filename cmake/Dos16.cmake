@@ -16,13 +16,14 @@ set(DOS16_CXX ${CMAKE_CXX_COMPILER})
 # __divdi3, memcpy ...) the same way. Functions written in assembly that C++
 # calls with arguments are declared DOS_STACK_ARGUMENTS (dos_program.h).
 # Optimized for size (-Oz), with no frame pointer, no inlining of small
-# functions beyond those called once, and points-to analysis across
-# functions: each makes the programs smaller (bench/dos_resident.sh).
+# functions beyond those called once, points-to analysis across functions
+# and compare chains instead of jump tables: each makes the programs
+# smaller (bench/dos_resident.sh).
 set(DOS16_COMMON_FLAGS
   -m16 -march=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector
   -fno-asynchronous-unwind-tables -fno-unwind-tables
   -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -fomit-frame-pointer
-  -Oz -fno-inline-small-functions -fipa-pta -Wall -Wextra)
+  -Oz -fno-inline-small-functions -fipa-pta -fno-jump-tables -Wall -Wextra)
 set(DOS16_CXX_FLAGS -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-use-cxa-atexit)
 
