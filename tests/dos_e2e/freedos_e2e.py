@@ -257,7 +257,11 @@ def main():
     if reason:
         print(f'skipped: {reason}')
         return SKIP_CODE
-    s = Session(args)
+    try:
+        s = Session(args)
+    except MachineError as e:
+        print(f'FAILED: FreeDOS did not start: {e}', file=sys.stderr)
+        return 1
     try:
         GROUPS[args.group](s)
     except (Failure, MachineError) as e:
