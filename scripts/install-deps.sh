@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Numlet needs,
-# only those that are missing.
+# and any named as arguments, only those that are missing.
 set -euo pipefail
 
 packages=(
@@ -8,7 +8,11 @@ packages=(
   libvterm-dev tmux                        # terminal program and its tests
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   python3                                  # DOS end-to-end test harness
+  dpkg-dev file lintian mandoc groff-base  # Debian package and manual pages
 )
+# Extra packages named on the command line (scripts/screenshots.sh asks for
+# its terminal and fonts this way).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

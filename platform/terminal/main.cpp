@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::fputs(usage, stdout);
         return 0;
     } else if (first < argc && std::strcmp(argv[first], "--version") == 0) {
-        std::puts("numlet 1.0");
+        std::puts("numlet " NUMLET_VERSION);
         return 0;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
