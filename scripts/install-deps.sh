@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Numlet needs,
-# and any named as arguments, only those that are missing.
+# only those that are missing.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
   libvterm-dev tmux                        # terminal program and its tests
+  xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   python3                                  # DOS end-to-end test harness
   dpkg-dev file lintian mandoc groff-base  # Debian package and manual pages
 )
-# Extra packages named on the command line (scripts/screenshots.sh asks for
-# its terminal and fonts this way).
-packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # xterm and NUMLET.COM in DOSBox, each under its own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh xterm fonts-dejavu-core
+bash scripts/install-deps.sh
 
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target numlet dos_programs
