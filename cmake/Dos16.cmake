@@ -19,10 +19,22 @@ set(DOS16_CXX ${CMAKE_CXX_COMPILER})
 # functions beyond those called once, points-to analysis across functions
 # and compare chains instead of jump tables: each makes the programs
 # smaller (bench/dos_resident.sh).
+#
+# Alignment. The stack is kept 4-byte aligned (-mpreferred-stack-boundary=2),
+# and gcc would realign it in every function that keeps a double on it
+# (about 2.4 KB of prologues and epilogues in NUMLET.COM);
+# -mincoming-stack-boundary=3 tells it the stack arrives 8-byte aligned, so
+# it lays doubles out as if it were and never realigns. That is sound here:
+# real mode has no alignment check and -march=i386 has no instruction that
+# needs an aligned operand (the x87's do not), so a double at a 4-byte
+# boundary costs a bus cycle at most. -malign-data=abi keeps arrays in the
+# data at their type's own alignment instead of 32 bytes (230 bytes of
+# padding).
 set(DOS16_COMMON_FLAGS
   -m16 -march=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector
   -fno-asynchronous-unwind-tables -fno-unwind-tables
-  -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -fomit-frame-pointer
+  -mpreferred-stack-boundary=2 -mincoming-stack-boundary=3 -malign-data=abi
+  -mregparm=3 -mrtd -fomit-frame-pointer
   -Oz -fno-inline-small-functions -fipa-pta -fno-jump-tables -Wall -Wextra)
 set(DOS16_CXX_FLAGS -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-use-cxa-atexit)
