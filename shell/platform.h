@@ -81,7 +81,9 @@ void speakerOff();
 
 // ---- Keyboard interrupt --------------------------------------------------
 
-// Port 60h: the byte of the current keyboard interrupt; reading leaves it.
+// Port 60h: the byte of the current keyboard interrupt; reading leaves it,
+// and it stays there, the next byte held back, until the keystroke is
+// delivered (acknowledgeKey or callPreviousKeyboardHandler).
 uint8_t keyboardPort();
 
 // Consume the current keystroke: port 61h bit 7 pulse, then end of

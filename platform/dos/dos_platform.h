@@ -20,6 +20,12 @@ void calibrateDelay();
 uint32_t delayLoop(uint32_t count, bool untilTick);
 extern uint32_t loopsPerMs;
 
+namespace platform {
+// Enables the keyboard interface again if keyboardPort disabled it
+// (pc_keyboard.cpp); each delivery of a keystroke ends with it.
+void releaseKeyboard();
+}  // namespace platform
+
 // INT 21h functions 35h and 25h (DS:DX = this program's segment:handler).
 FarPointer getVector(uint8_t number);
 void setVector(uint8_t number, void (*handler)());

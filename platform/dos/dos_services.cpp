@@ -17,7 +17,10 @@ namespace platform {
 
 bool inDos() { return pc::farRead8(inDosFlag.segment, inDosFlag.offset) != 0; }
 
-void callPreviousKeyboardHandler() { chainInterrupt(&residentRecord.previous[0]); }
+void callPreviousKeyboardHandler() {
+    chainInterrupt(&residentRecord.previous[0]);
+    releaseKeyboard();
+}
 void callPreviousIdleHandler() { chainInterrupt(&residentRecord.previous[1]); }
 
 void enableInterrupts() { pc::sti(); }

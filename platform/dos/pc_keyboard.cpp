@@ -1,5 +1,7 @@
 // The keyboard on the PC: BIOS INT 16h, the BIOS data area, ports 60h, 61h
-// and the interrupt controller's command port.
+// and 64h (the keyboard controller) and the interrupt controller's command
+// port.
+#include "platform/dos/dos_platform.h"
 #include "platform/dos/pc_io.h"
 #include "shell/platform.h"
 
@@ -16,6 +18,17 @@ bool keyPromised = false;
 bool bufferEmpty() {
     return pc::farRead16(pc::biosDataSegment, pc::keyBufferHeadOffset) ==
            pc::farRead16(pc::biosDataSegment, pc::keyBufferTailOffset);
+}
+
+// keyboardPort disabled the keyboard interface; delivery enables it again.
+bool keyboardHeld = false;
+
+// A command to the keyboard controller (port 64h), once it has taken the
+// last one (status bit 1 clear). Bounded, should no controller answer.
+void controllerCommand(uint8_t command) {
+    for (uint16_t i = 0; i < 0xFFFF && (pc::inb(0x64) & 0x02) != 0; ++i) {
+    }
+    pc::outb(0x64, command);
 }
 
 uint16_t biosReadKey() {
@@ -49,7 +62,25 @@ bool numLockOn() {
     return (pc::farRead8(pc::biosDataSegment, pc::shiftFlagsOffset) & 0x20) != 0;
 }
 
-uint8_t keyboardPort() { return pc::inb(0x60); }
+// The byte is read twice: here, then by the BIOS. Once port 60h has been
+// read, the controller may take the next byte from the keyboard (a
+// millisecond later on a PC, or when QEMU's throttle ends), and the BIOS
+// would read that one instead: a grey key's prefix lost, a key taken twice.
+// Anything slow between the two reads (a timer interrupt, a handler further
+// down the chain, a busy host under an emulator) opens that gap. So the
+// keyboard interface stays disabled (command ADh) from this read until the
+// keystroke is delivered; the keyboard keeps its keys meanwhile.
+uint8_t keyboardPort() {
+    controllerCommand(0xAD);
+    keyboardHeld = true;
+    return pc::inb(0x60);
+}
+
+void releaseKeyboard() {
+    if (!keyboardHeld) return;
+    keyboardHeld = false;
+    controllerCommand(0xAE);
+}
 
 void acknowledgeKey() {
     const uint8_t control = pc::inb(0x61);
@@ -58,6 +89,7 @@ void acknowledgeKey() {
     pc::cli();
     pc::outb(0x20, 0x20);
     pc::sti();
+    releaseKeyboard();
 }
 
 }  // namespace platform

@@ -8,9 +8,14 @@ usage: freedos_e2e.py GROUP --program NAME --programs DIR... --numlet-script PAT
                   arithmetic, held M, I and grey arrows, the edge keys, the
                   screen exactly as before on closing, the prompt still
                   taking keys; /U unloads it and Num Lock does nothing then
-         indos:   a pop-up asked for while a program is inside DOS (writing
-                  through INT 21h) comes up when DOS is free; the program's
-                  output is all there, in order
+         indos:   with a slow link below Numlet in the keyboard chain
+                  (SLOWKEYS.COM): a pop-up asked for while a program is
+                  inside DOS (writing through INT 21h) comes up when DOS is
+                  free, and the program's output is all there, in order;
+                  keys typed faster than the calculator takes them, then
+                  Num Lock, are all the calculator's and none reaches the
+                  prompt; Num Lock ends an exponent being typed; grey keys
+                  and held arrows reach the calculator exactly once
          rows:    in 50- and 28-line text the window reaches the last rows,
                   and closing gives back every row exactly
 Exit status 77 (a skip) with the reason when the FreeDOS floppy or QEMU is
@@ -35,6 +40,8 @@ UNLOADED = 'Numlet is unloaded.'
 NUMPAD = {str(d): f'kp_{d}' for d in range(10)}
 NUMPAD.update({'.': 'kp_decimal', 'Enter': 'kp_enter', '+': 'kp_add', '-': 'kp_subtract',
                '*': 'kp_multiply', '/': 'kp_divide', '[': 'bracket_left', ']': 'bracket_right'})
+GREY = {'Ins': 'insert', 'Del': 'delete', 'Home': 'home', 'End': 'end', 'PgUp': 'pgup',
+        'PgDn': 'pgdn'}
 MAIN = {str(d): str(d) for d in range(10)}
 MAIN.update({'.': 'dot', 'Enter': 'ret', '+': ['shift', 'equal'], '-': 'minus',
              '*': ['shift', '8'], '/': 'slash', '[': 'bracket_left', ']': 'bracket_right'})
@@ -52,7 +59,8 @@ def check(condition, message):
 class Session:
     def __init__(self, args):
         self.args = args
-        files = [self.find(n) for n in ('NUMLET.COM', 'NUMLET87.COM', 'DOSLOOP.COM', 'TEXTROWS.COM')]
+        files = [self.find(n) for n in ('NUMLET.COM', 'NUMLET87.COM', 'DOSLOOP.COM', 'TEXTROWS.COM',
+                                        'SLOWKEYS.COM')]
         self.m = Machine(files)
 
     def find(self, name):
@@ -190,21 +198,31 @@ def group_prompt(s):
 
 
 def group_indos(s):
+    # Below Numlet, SLOWKEYS holds every keystroke a few milliseconds before
+    # the BIOS reads the port: time enough for the keyboard's next byte.
+    s.command('SLOWKEYS', 'SLOWKEYS on INT 9')
     s.load()
     s.clear()
     s.m.type_line('DOSLOOP')
     s.m.wait_screen(lambda scr: any(l.startswith('DOSLOOP 0') for l in scr.lines()), 10,
                     'DOSLOOP writing')
     s.num_lock()
-    exp = s.expected([])
-    s.wait_window(exp, timeout=30)
-    tokens = ['6', 'Enter', '7', '*']
-    s.type_calc(tokens)
+    # Asked for inside DOS, the pop-up waits for a keystroke that finds DOS
+    # free (DOSLOOP is outside DOS only between its calls, however fast the
+    # machine) or for the idle call at the prompt once DOSLOOP has ended.
+    # A Shift keystroke puts nothing into the keyboard buffer.
+    tokens = []
+    exp = s.expected(tokens)
+    deadline = time.monotonic() + 120
+    while not s.window_ok(s.m.screen(), exp):
+        check(time.monotonic() < deadline, 'no pop-up during DOSLOOP or at the prompt after it')
+        s.m.keys('shift', gap=0.1)
+    tokens += ['6', 'Enter', '7', '*']
+    s.type_calc(['6', 'Enter', '7', '*'])
     s.wait_window(s.expected(tokens))
     s.num_lock()
-    screen = s.m.wait_screen(lambda scr: 'DOSLOOP done' in scr.lines(), 30, 'DOSLOOP done')
-    screen = s.m.wait_screen(lambda scr: scr.lines()[-1] == 'A:\\>' or 'A:\\>' in scr.lines(), 10,
-                             'the prompt')
+    screen = s.m.wait_screen(lambda scr: 'DOSLOOP done' in scr.lines(), 120, 'DOSLOOP done')
+    screen = s.m.wait_screen(lambda scr: 'A:\\>' in scr.lines(), 10, 'the prompt')
     lines = screen.lines()
     done = lines.index('DOSLOOP done')
     numbered = lines[:done]
@@ -212,6 +230,47 @@ def group_indos(s):
     want = [f'DOSLOOP {n:04d}' for n in range(first, 2000)]
     check(numbered == want and len(numbered) >= 20,
           f'the program\'s output, from line {first}: {numbered}')
+
+    # Keys typed faster than the flash, 100 ms apart, then Num Lock: all are
+    # the calculator's, in order, and none reaches the prompt.
+    before = s.clear()
+    s.num_lock()
+    s.wait_window(s.expected(tokens))
+    burst = ['1', '2', '3', 'Enter', '4', '5', '6', '+']
+    s.m.keys(*[NUMPAD[t] for t in burst], 'num_lock', gap=0.1)
+    s.m.wait_screen(lambda scr: scr == before, 30, 'the screen as before the burst')
+    deadline = time.monotonic() + 1.5
+    while time.monotonic() < deadline:
+        check(s.m.screen() == before, 'keys typed for the calculator reached the prompt')
+    tokens += burst + ['Pop']
+    s.num_lock()
+    s.wait_window(s.expected(tokens))
+    check(s.expected(tokens).display.strip() == '579.0000', 'the burst gives 579')
+
+    # Num Lock while the exponent is typed closes at once; the exponent
+    # counts, as if EEX's own key had ended it.
+    eex = ['5', '[', '7', '2']
+    s.type_calc(eex)
+    s.num_lock()
+    s.m.wait_screen(lambda scr: scr == before, 20, 'the screen as before, Num Lock during EEX')
+    tokens += eex + ['Pop']
+    s.num_lock()
+    exp = s.expected(tokens)
+    check(exp.display.strip() == '500.0000', f'5 EEX 2 shows {exp.display!r}')
+    s.wait_window(exp)
+
+    # Grey keys, two bytes each: held arrows move the window and type
+    # nothing; grey Enter, / and Insert each count once.
+    for qcode, col, row in [('left', 0, 0), ('down', 0, 9), ('right', 59, 9), ('up', 59, 0)]:
+        s.hold(qcode, exp, col, row, before)
+    grey = ['8', 'Ins', '8', 'Enter', '2', '/']
+    tokens += grey
+    s.m.keys(*[GREY.get(t, NUMPAD.get(t)) for t in grey], gap=0.12)
+    exp = s.expected(tokens)
+    check(exp.display.strip() == '-4.0000', f'8 CHS Enter 2 / shows {exp.display!r}')
+    s.wait_window(exp)
+    s.num_lock()
+    s.m.wait_screen(lambda scr: scr == before, 20, 'the screen as before')
 
 
 def group_rows(s):
