@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
-  libvterm-dev tmux                        # terminal program and its tests
+  libvterm-dev tmux                        # terminal tests: the shadow screen's oracle, end to end
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   python3                                  # DOS end-to-end test harness
 )

@@ -412,6 +412,7 @@ void prepareTerminal() {
     const winsize ws = terminalSize();
     setLayout(ws);
     host.shadow = std::make_unique<ShadowScreen>(ws.ws_row, ws.ws_col);
+    host.tracker.attach(*host.shadow);
     tcgetattr(STDIN_FILENO, &host.saved);
     enterRawMode();
     queryTerminal();

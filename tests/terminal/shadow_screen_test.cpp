@@ -53,9 +53,13 @@ void expectLikeReference(const std::string& bytes) {
                 if (want.chars[i] == 0) break;
             }
             EXPECT_EQ(got.width, want.width) << r << "," << c;
-            EXPECT_EQ(got.rendition.bold, bool(want.attrs.bold)) << r << "," << c;
-            EXPECT_EQ(got.rendition.reverse, bool(want.attrs.reverse)) << r << "," << c;
-            EXPECT_EQ(got.rendition.underline, want.attrs.underline) << r << "," << c;
+            // Erasing keeps only the background colour (xterm and tmux);
+            // libvterm keeps the whole pen.
+            if (want.chars[0] != 0) {
+                EXPECT_EQ(got.rendition.bold, bool(want.attrs.bold)) << r << "," << c;
+                EXPECT_EQ(got.rendition.reverse, bool(want.attrs.reverse)) << r << "," << c;
+                EXPECT_EQ(got.rendition.underline, want.attrs.underline) << r << "," << c;
+            }
             const bool defaultBg = VTERM_COLOR_IS_DEFAULT_BG(&want.bg);
             EXPECT_EQ(got.rendition.background.kind == 0, defaultBg) << r << "," << c;
             if (!defaultBg && VTERM_COLOR_IS_INDEXED(&want.bg)) {

@@ -1,0 +1,343 @@
+// The shadow screen's parser: the program's bytes through the DEC ANSI
+// parser's states (ground, escape, CSI, control strings) and UTF-8, with
+// runs of printable ASCII taken whole.
+#include "platform/terminal/shadow_screen.h"
+
+#include "platform/terminal/char_width.h"
+
+namespace terminal {
+namespace {
+
+constexpr uint8_t esc = 0x1B;
+constexpr size_t maxString = 8192;   // longer OSC strings are not kept
+
+bool isCancel(uint8_t byte) { return byte == 0x18 || byte == 0x1A; }   // CAN, SUB
+
+bool nonCharacter(char32_t ch) { return (ch & 0xFFFE) == 0xFFFE || (ch >= 0xFDD0 && ch <= 0xFDEF); }
+
+// kitty's widths where they are not glibc's.
+int kittyWidth(char32_t ch, int width) {
+    if (ch == 0xAD || (ch >= 0x1F3FB && ch <= 0x1F3FF)) return 0;
+    if (ch >= 0x1160 && ch <= 0x11FF) return 1;
+    if (width < 0 && ch >= 0x1F000 && ch <= 0x1FAFF) return 2;
+    return width;
+}
+
+}  // namespace
+
+void ShadowScreen::feed(const uint8_t* data, size_t count) {
+    size_t i = 0;
+    while (i < count) {
+        const uint8_t byte = data[i];
+        if (state_ == State::ground && utf8Left_ == 0 && byte >= 0x20 && byte < 0x7F && asciiDirect_) {
+            i += printAscii(data + i, count - i);
+            continue;
+        }
+        step(byte);
+        ++i;
+    }
+}
+
+size_t ShadowScreen::feedToBoundary(const uint8_t* data, size_t count) {
+    size_t i = 0;
+    while (i < count && !atBoundary()) step(data[i++]);
+    return i;
+}
+
+bool ShadowScreen::atBoundary() const { return state_ == State::ground && utf8Left_ == 0; }
+
+void ShadowScreen::cancel() { step(0x18); }
+
+size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
+    // The states alone, as step() moves through them.
+    State state = state_;
+    bool osc = stringKind_ == StringKind::osc;
+    uint8_t left = utf8Left_, length = utf8Length_;
+    char32_t value = utf8Value_;
+    const auto escapeFinal = [&](uint8_t byte) {
+        if (byte == ']' || byte == 'P' || byte == '^' || byte == '_' || (byte == 'X' && !rules_.printSos)) {
+            state = State::string;
+            osc = byte == ']';
+        } else {
+            state = byte == '[' ? State::csi : State::ground;
+        }
+    };
+    size_t i = 0;
+    while (i < count && !(state == State::ground && left == 0)) {
+        const uint8_t byte = data[i++];
+        if (left > 0) {
+            if ((byte & 0xC0) == 0x80) {
+                value = value << 6 | (byte & 0x3F);
+                // kitty acts on UTF-8 C1 controls as on ESC and a byte.
+                if (--left == 0 && length == 2 && value >= 0x80 && value < 0xA0 && rules_.decodedC1Controls)
+                    escapeFinal(uint8_t(value - 0x40));
+                continue;
+            }
+            left = 0;
+        }
+        if (isCancel(byte)) {
+            state = State::ground;
+            continue;
+        }
+        if (byte == esc) {
+            state = state == State::string ? State::stringEscape : State::escape;
+            continue;
+        }
+        switch (state) {
+            case State::ground:
+                left = byte >= 0xC0 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2
+                       : byte >= 0xF0 && byte <= 0xF7 ? 3 : 0;
+                length = uint8_t(left + 1);
+                value = byte & (left == 1 ? 0x1F : left == 2 ? 0x0F : 0x07);
+                break;
+            case State::escape:
+            case State::escapeIntermediate:
+                if (byte >= 0x20 && byte <= 0x2F) state = State::escapeIntermediate;
+                else if (byte >= 0x30 && byte <= 0x7E && state == State::escapeIntermediate) state = State::ground;
+                else if (byte >= 0x30 && byte <= 0x7E) escapeFinal(byte);
+                else if (byte >= 0x80) state = State::ground, --i;   // taken again in the ground state
+                break;
+            case State::csi:
+            case State::csiIgnore:
+                if (byte >= 0x40 && byte <= 0x7E) state = State::ground;
+                break;
+            case State::string:
+                if (byte == 0x07 && osc) state = State::ground;
+                break;
+            case State::stringEscape:
+                state = byte == '\\' ? State::ground : State::escape;
+                if (byte != '\\') --i;
+                break;
+        }
+    }
+    return i;
+}
+
+size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
+    if (modes_.insert || cursor_.row >= rows_) {
+        print(data[0], 1);
+        return 1;
+    }
+    size_t taken = 0;
+    while (taken < count && data[taken] >= 0x20 && data[taken] < 0x7F) {
+        if (cursor_.waitsToWrap && modes_.autowrap) wrapIfWaiting();
+        const int column = cursor_.column;
+        size_t run = 0;
+        const size_t room = size_t(columns_ - column);
+        while (run < room && taken + run < count && data[taken + run] >= 0x20 && data[taken + run] < 0x7F) ++run;
+        StoredCell* line = store_.row(cursor_.row);
+        const int last = column + int(run) - 1;
+        // Half a wide character written over leaves its other half blank.
+        if (line[column].width == 0 && column > 0) line[column - 1] = StoredCell{0, line[column - 1].style, 1, 0};
+        if (line[last].width == 2 && last + 1 < columns_) line[last + 1] = StoredCell{0, line[last + 1].style, 1, 0};
+        const uint16_t style = penStyle();
+        const uint8_t* from = data + taken;
+        for (size_t k = 0; k < run; ++k) line[column + int(k)] = StoredCell{from[k], style, 1, 0};
+        lastPrinted_ = from[run - 1];
+        lastRow_ = cursor_.row;
+        lastColumn_ = last;
+        taken += run;
+        if (last + 1 < columns_) {
+            cursor_.column = last + 1;
+            continue;
+        }
+        cursor_.column = columns_ - 1;
+        if (modes_.autowrap) {
+            cursor_.waitsToWrap = true;
+            continue;
+        }
+        // No wrapping: the rest of the run lands in the last column, the
+        // last byte of it showing.
+        size_t end = taken;
+        while (end < count && data[end] >= 0x20 && data[end] < 0x7F) ++end;
+        if (end > taken) {
+            line[columns_ - 1] = StoredCell{data[end - 1], style, 1, 0};
+            lastPrinted_ = data[end - 1];
+        }
+        taken = end;
+    }
+    return taken;
+}
+
+void ShadowScreen::step(uint8_t byte) {
+    if (utf8Left_ > 0) {
+        if ((byte & 0xC0) == 0x80) {
+            utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
+            if (--utf8Left_ > 0) return;
+            const char32_t ch = utf8Value_;
+            const bool overlong = (utf8Length_ == 2 && ch < 0x80) || (utf8Length_ == 3 && ch < 0x800) ||
+                                  (utf8Length_ == 4 && ch < 0x10000);
+            if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) utf8Error();
+            else codepoint(ch);
+            return;
+        }
+        utf8Error();   // cut short; the byte stands on its own
+    }
+    if (isCancel(byte)) {
+        state_ = State::ground;
+        string_.clear();
+        stringKind_ = StringKind::ignored;
+        return;
+    }
+    switch (state_) {
+        case State::ground:
+            if (byte == esc) startEscape();
+            else if (byte < 0x20) control(byte);
+            else if (byte < 0x7F) print(mapCharset(byte), 1);
+            else if (byte >= 0x80) utf8Byte(byte);
+            return;
+        case State::escape:
+        case State::escapeIntermediate:
+            if (byte == esc) {
+                startEscape();
+            } else if (byte < 0x20) {
+                control(byte);   // C0 controls inside a sequence act and leave it open
+            } else if (byte <= 0x2F) {
+                intermediate_ = byte;
+                state_ = State::escapeIntermediate;
+            } else if (byte < 0x7F) {
+                escapeFinal(byte);
+            } else if (byte >= 0x80) {
+                state_ = State::ground;
+                step(byte);
+            }
+            return;
+        case State::csi:
+        case State::csiIgnore:
+            csiByte(byte);
+            return;
+        case State::string:
+            if (byte == esc) state_ = State::stringEscape;
+            else stringByte(byte);
+            return;
+        case State::stringEscape:
+            endString();
+            if (byte == '\\') return;
+            startEscape();
+            step(byte);
+            return;
+    }
+}
+
+void ShadowScreen::startEscape() {
+    state_ = State::escape;
+    intermediate_ = 0;
+}
+
+void ShadowScreen::utf8Byte(uint8_t byte) {
+    if (byte >= 0xC0 && byte <= 0xDF) {
+        utf8Left_ = 1;
+        utf8Value_ = byte & 0x1F;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        utf8Left_ = 2;
+        utf8Value_ = byte & 0x0F;
+    } else if (byte >= 0xF0 && byte <= 0xF7) {
+        utf8Left_ = 3;
+        utf8Value_ = byte & 0x07;
+    } else {
+        utf8Error();   // a lone continuation byte, or no UTF-8 lead at all
+        return;
+    }
+    utf8Length_ = uint8_t(utf8Left_ + 1);
+}
+
+void ShadowScreen::utf8Error() {
+    utf8Left_ = 0;
+    if (rules_.replaceInvalidUtf8) print(0xFFFD, 1);
+}
+
+void ShadowScreen::codepoint(char32_t ch) {
+    if (ch < 0xA0) {
+        if (rules_.decodedC1Controls) {
+            // As ESC and the byte 40h below it: U+009B is CSI.
+            startEscape();
+            step(uint8_t(ch - 0x40));
+            if (ch == 0x98 && rules_.printSos) state_ = State::ground;
+        }
+        return;
+    }
+    int width = charWidth(ch);
+    if (rules_.kittyWidths) {
+        if (nonCharacter(ch)) return;
+        width = kittyWidth(ch, width);
+    }
+    if (width < 0) {
+        if (rules_.dropUnknownWidth) return;
+        if (nonCharacter(ch)) ch = 0xFFFD;
+        width = 1;
+    }
+    if (rules_.joinAfterZwj) {
+        if (ch == 0x200D) {
+            joinNext_ = true;
+            return;
+        }
+        if (joinNext_) {
+            joinNext_ = false;
+            combine(0x200D);
+            combine(ch);
+            return;
+        }
+    }
+    if (width == 0) {
+        combine(ch);
+        if (ch == 0xFE0F && rules_.kittyWidths) widenForEmoji();
+        return;
+    }
+    print(ch, width);
+}
+
+void ShadowScreen::csiByte(uint8_t byte) {
+    if (byte == esc) {
+        startEscape();
+        return;
+    }
+    if (byte < 0x20) {
+        control(byte);
+        return;
+    }
+    if (byte >= 0x40 && byte <= 0x7E) {
+        const bool ignored = state_ == State::csiIgnore;
+        state_ = State::ground;
+        if (!ignored) csiFinal(byte);
+        return;
+    }
+    if (state_ == State::csiIgnore) return;
+    if (byte >= '0' && byte <= '9') {
+        if (params_ == 0) params_ = 1;
+        uint32_t& value = param_[params_ - 1];
+        if (value < 100000u) value = value * 10 + (byte - '0');
+    } else if (byte == ';' || byte == ':') {
+        if (params_ == 0) params_ = 1;
+        if (params_ == maxParams) {
+            state_ = State::csiIgnore;
+            return;
+        }
+        param_[params_] = 0;
+        subParam_[params_] = byte == ':';
+        ++params_;
+    } else if (byte >= 0x3C && byte <= 0x3F) {
+        if (params_ > 0 || intermediate_ != 0) state_ = State::csiIgnore;   // a prefix comes first
+        else prefix_ = byte;
+    } else if (byte >= 0x20 && byte <= 0x2F) {
+        intermediate_ = byte;
+    } else {
+        state_ = State::csiIgnore;   // DEL and bytes of no place here
+    }
+}
+
+void ShadowScreen::stringByte(uint8_t byte) {
+    if (byte == 0x07 && stringKind_ == StringKind::osc) {
+        endString();
+        return;
+    }
+    if (stringKind_ == StringKind::osc && byte >= 0x20 && string_.size() < maxString) string_ += char(byte);
+}
+
+void ShadowScreen::endString() {
+    state_ = State::ground;
+    if (stringKind_ == StringKind::osc) hyperlink();
+    string_.clear();
+    stringKind_ = StringKind::ignored;
+}
+
+}  // namespace terminal

@@ -1,0 +1,49 @@
+// The rules of each outer terminal, as found by trying each one.
+#include "platform/terminal/terminal_rules.h"
+
+namespace terminal {
+
+TerminalRules rulesFor(OuterTerminal outer) {
+    TerminalRules r;   // xterm's, the default for terminals not known
+    switch (outer) {
+        case OuterTerminal::tmux:
+            // printf 'xxxxxxxxxZ\e[KY' at 10 columns: Z stays, Y on the next
+            // line; \n keeps the cursor at x = 10 (Y lands at the start of the
+            // line after next); DECRC puts it back at column 9.
+            r.wrapWaitsBeyondEdge = true;
+            r.lineFeedKeepsWrap = true;
+            r.reverseIndexKeepsWrap = true;
+            r.saveCursorKeepsWrap = false;
+            // A\xffB, A\xe6\xbcB, A\xed\xa0\x80B all show AB; \xc2\x9b
+            // shows nothing; U+0378 and U+1FAE8 (unknown to glibc 2.36) too.
+            r.replaceInvalidUtf8 = false;
+            r.dropUnknownWidth = true;
+            // 👩‍💻 takes two cells, one for the whole sequence.
+            r.joinAfterZwj = true;
+            break;
+        case OuterTerminal::kitty:
+            // As tmux at the edge, except that \n, and a tab, clear the wait.
+            r.wrapWaitsBeyondEdge = true;
+            r.reverseIndexKeepsWrap = true;
+            r.tabKeepsWrap = false;
+            r.saveCursorKeepsWrap = false;
+            // Invalid UTF-8 shows nothing; UTF-8 U+009B starts a CSI.
+            r.replaceInvalidUtf8 = false;
+            r.decodedC1Controls = true;
+            // ❤️ and ☀️ take two cells, 👍🏽 two, U+00AD none, U+1FAE8 two.
+            r.kittyWidths = true;
+            // printf 'A\eXsos\e\\B' shows AsosB.
+            r.printSos = true;
+            break;
+        case OuterTerminal::xterm:
+            // xxx…Z\e[KY: Z erased, Y in its place; \b then Y overwrites the
+            // x before Z; \e7\e8 keeps the wait. A\xffB shows A�B, one U+FFFD
+            // for each sequence however it is broken; \xc2\x9b nothing.
+        case OuterTerminal::vte:
+        case OuterTerminal::generic:
+            break;
+    }
+    return r;
+}
+
+}  // namespace terminal
