@@ -7,7 +7,7 @@
 namespace terminal {
 namespace {
 
-constexpr size_t slotCount = size_t(1) << 17;   // twice the most styles there can be
+constexpr size_t firstSlots = 1024;   // doubled whenever half are taken
 
 size_t mix(size_t h, uint32_t v) { return (h ^ v) * 0x100000001B3ull; }
 
@@ -20,8 +20,16 @@ uint32_t colourKey(const Colour& c) {
 
 void StyleTable::clear() {
     styles_.assign(1, Rendition{});
-    slots_.assign(slotCount, 0);
-    slots_[hashOf(Rendition{}) & (slotCount - 1)] = 1;
+    rehash(firstSlots);
+}
+
+void StyleTable::rehash(size_t slots) {
+    slots_.assign(slots, 0);
+    for (size_t id = 0; id < styles_.size(); ++id) {
+        size_t slot = hashOf(styles_[id]) & (slots - 1);
+        while (slots_[slot] != 0) slot = (slot + 1) & (slots - 1);
+        slots_[slot] = uint16_t(id + 1);
+    }
 }
 
 size_t StyleTable::hashOf(const Rendition& r) {
@@ -38,15 +46,18 @@ size_t StyleTable::hashOf(const Rendition& r) {
 }
 
 uint16_t StyleTable::intern(const Rendition& r) {
-    size_t slot = hashOf(r) & (slotCount - 1);
+    if (r == styles_[0]) return 0;   // SGR 0, the commonest of all
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hashOf(r) & mask;
     while (slots_[slot] != 0) {
         const uint16_t id = uint16_t(slots_[slot] - 1);
         if (styles_[id] == r) return id;
-        slot = (slot + 1) & (slotCount - 1);
+        slot = (slot + 1) & mask;
     }
     if (styles_.size() >= full) return full;
     styles_.push_back(r);
     slots_[slot] = uint16_t(styles_.size());
+    if (styles_.size() * 2 > slots_.size()) rehash(slots_.size() * 2);
     return uint16_t(styles_.size() - 1);
 }
 
@@ -66,19 +77,29 @@ void CellStore::clearBuffer(int buffer) {
     Buffer& b = buffers_[buffer];
     b.cells.assign(size_t(rows_) * columns_, StoredCell{});
     for (int r = 0; r < rows_; ++r) b.rowOf[r] = uint16_t(r);
+    b.used.assign(size_t(rows_), 0);
+    b.tailStyle.assign(size_t(rows_), 0);
+}
+
+void CellStore::blankRow(Buffer& b, uint16_t kept, StoredCell blank) {
+    const int from = blank.style == b.tailStyle[kept] ? b.used[kept] : columns_;
+    fillCells(&b.cells[size_t(kept) * columns_], from, blank);
+    b.used[kept] = 0;
+    b.tailStyle[kept] = blank.style;
 }
 
 void CellStore::scrollRows(int top, int bottom, int count, StoredCell blank) {
-    std::vector<uint16_t>& rows = buffers_[active_].rowOf;
+    Buffer& b = buffers_[active_];
+    std::vector<uint16_t>& rows = b.rowOf;
     const int height = bottom - top + 1;
     if (height <= 0 || count == 0) return;
     const int n = std::min(std::abs(count), height);
     if (count > 0) {
         std::rotate(rows.begin() + top, rows.begin() + top + n, rows.begin() + bottom + 1);
-        for (int r = bottom - n + 1; r <= bottom; ++r) std::fill_n(row(r), columns_, blank);
+        for (int r = bottom - n + 1; r <= bottom; ++r) blankRow(b, rows[r], blank);
     } else {
         std::rotate(rows.begin() + top, rows.begin() + bottom + 1 - n, rows.begin() + bottom + 1);
-        for (int r = top; r < top + n; ++r) std::fill_n(row(r), columns_, blank);
+        for (int r = top; r < top + n; ++r) blankRow(b, rows[r], blank);
     }
 }
 
@@ -96,6 +117,8 @@ void CellStore::resize(int rows, int columns, int shiftUp) {
         b.cells.swap(cells);
         b.rowOf.resize(size_t(rows));
         for (int r = 0; r < rows; ++r) b.rowOf[r] = uint16_t(r);
+        b.used.assign(size_t(rows), uint16_t(columns));
+        b.tailStyle.assign(size_t(rows), 0);
     }
     rows_ = rows;
     columns_ = columns;
@@ -151,6 +174,8 @@ void CellStore::collect() {
     }
     clusterChars_.swap(chars);
     clusterStart_.swap(starts);
+    // The blank tails' style numbers are void now: count every cell used.
+    for (Buffer& b : buffers_) std::fill(b.used.begin(), b.used.end(), uint16_t(columns_));
 }
 
 void appendUtf8(std::string& out, char32_t ch) {

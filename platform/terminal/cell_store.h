@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,17 @@ struct StoredCell {
     uint8_t spare = 0;
     bool operator==(const StoredCell&) const = default;
 };
+static_assert(sizeof(StoredCell) == 8, "the shadow's fast paths write cells as 64-bit words");
 constexpr uint32_t clusterBit = 0x80000000u;
+
+// Fills cells with one cell: the first written, then copied in doubling
+// blocks, which the C library moves in wide words.
+inline void fillCells(StoredCell* cells, int count, StoredCell with) {
+    if (count <= 0) return;
+    cells[0] = with;
+    for (int done = 1; done < count; done *= 2)
+        std::memcpy(static_cast<void*>(cells + done), cells, sizeof(StoredCell) * size_t(count - done < done ? count - done : done));
+}
 
 // Renditions, each stored once and numbered; 0 is the default rendition.
 class StyleTable {
@@ -73,6 +84,7 @@ public:
 
 private:
     static size_t hashOf(const Rendition& r);
+    void rehash(size_t slots);
     std::vector<Rendition> styles_;
     std::vector<uint16_t> slots_;   // open addressing: style number + 1, 0 empty
 };
@@ -82,7 +94,15 @@ class CellStore {
 public:
     void allocate(int rows, int columns);
 
-    StoredCell* row(int r) { return &buffers_[active_].cells[size_t(buffers_[active_].rowOf[r]) * columns_]; }
+    // Row r, to change anywhere.
+    StoredCell* row(int r) { return rowUpTo(r, columns_); }
+    // Row r, to change its first `upTo` cells only.
+    StoredCell* rowUpTo(int r, int upTo) {
+        Buffer& b = buffers_[active_];
+        const uint16_t kept = b.rowOf[r];
+        if (b.used[kept] < upTo) b.used[kept] = uint16_t(upTo);
+        return &b.cells[size_t(kept) * columns_];
+    }
     const StoredCell& at(int r, int c) const {
         const Buffer& b = buffers_[active_];
         return b.cells[size_t(b.rowOf[r]) * columns_ + c];
@@ -112,10 +132,15 @@ public:
     static constexpr size_t maxClusterRoom = size_t(1) << 18;
 
 private:
+    // Each kept row is blank in style tailStyle from cell `used` on, so
+    // that blanking it again writes only what was written since.
     struct Buffer {
         std::vector<StoredCell> cells;
         std::vector<uint16_t> rowOf;
+        std::vector<uint16_t> used;
+        std::vector<uint16_t> tailStyle;
     };
+    void blankRow(Buffer& b, uint16_t kept, StoredCell blank);
     Buffer buffers_[2];
     int active_ = 0;
     int rows_ = 0, columns_ = 0;

@@ -47,16 +47,14 @@ struct Tables {
     }
 };
 
-const Tables& tables() {
-    static const Tables t;
-    return t;
-}
+// Made before main: a lookup then needs no guard.
+const Tables tables;
 
 }  // namespace
 
 int charWidth(char32_t ch) {
     if (ch >= 0x110000) return -1;
-    const Tables& t = tables();
+    const Tables& t = tables;
     const uint8_t packed = t.blocks[t.blockOf[ch >> 8]][(ch & 0xFF) >> 2];
     return int((packed >> ((ch & 3) * 2)) & 3) - 1;
 }

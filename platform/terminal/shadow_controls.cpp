@@ -112,7 +112,7 @@ void ShadowScreen::eraseInLine(int mode) {
     // Half a wide character erased erases all of it.
     if (from > 0 && line[from].width == 0) --from;
     if (to < columns_ && line[to].width == 0) ++to;
-    std::fill(line + from, line + to, blank);
+    fillCells(line + from, to - from, blank);
     cursor_.waitsToWrap = keepWait;
 }
 
@@ -121,12 +121,12 @@ void ShadowScreen::eraseInDisplay(int mode) {
     const bool keepWait = waitingAtEdge();
     if (mode == 0) {
         eraseInLine(0);
-        for (int r = cursor_.row + 1; r < rows_; ++r) std::fill_n(store_.row(r), columns_, blank);
+        for (int r = cursor_.row + 1; r < rows_; ++r) fillCells(store_.row(r), columns_, blank);
     } else if (mode == 1) {
         eraseInLine(1);
-        for (int r = 0; r < cursor_.row; ++r) std::fill_n(store_.row(r), columns_, blank);
+        for (int r = 0; r < cursor_.row; ++r) fillCells(store_.row(r), columns_, blank);
     } else if (mode == 2) {
-        for (int r = 0; r < rows_; ++r) std::fill_n(store_.row(r), columns_, blank);
+        for (int r = 0; r < rows_; ++r) fillCells(store_.row(r), columns_, blank);
     }
     if (mode <= 2) cursor_.waitsToWrap = keepWait;
 }
@@ -138,7 +138,7 @@ void ShadowScreen::eraseCharacters(int count) {
     int to = std::min(columns_, from + count);
     if (from > 0 && line[from].width == 0) --from;
     if (to < columns_ && line[to].width == 0) ++to;
-    std::fill(line + from, line + to, StoredCell{0, eraseStyle(), 1, 0});
+    fillCells(line + from, to - from, StoredCell{0, eraseStyle(), 1, 0});
     cursor_.waitsToWrap = false;
 }
 
@@ -257,7 +257,7 @@ void ShadowScreen::escapeFinal(uint8_t byte) {
             case '#':
                 if (byte == '8') {   // DECALN: the screen full of E
                     const StoredCell e{'E', 0, 1, 0};
-                    for (int r = 0; r < rows_; ++r) std::fill_n(store_.row(r), columns_, e);
+                    for (int r = 0; r < rows_; ++r) fillCells(store_.row(r), columns_, e);
                     marginTop_ = 0;
                     marginBottom_ = rows_ - 1;
                     modes_.marginTop = modes_.marginBottom = 0;

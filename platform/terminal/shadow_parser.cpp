@@ -3,7 +3,6 @@
 // runs of printable ASCII taken whole.
 #include "platform/terminal/shadow_screen.h"
 
-#include "platform/terminal/char_width.h"
 
 namespace terminal {
 namespace {
@@ -13,29 +12,88 @@ constexpr size_t maxString = 8192;   // longer OSC strings are not kept
 
 bool isCancel(uint8_t byte) { return byte == 0x18 || byte == 0x1A; }   // CAN, SUB
 
-bool nonCharacter(char32_t ch) { return (ch & 0xFFFE) == 0xFFFE || (ch >= 0xFDD0 && ch <= 0xFDEF); }
-
-// kitty's widths where they are not glibc's.
-int kittyWidth(char32_t ch, int width) {
-    if (ch == 0xAD || (ch >= 0x1F3FB && ch <= 0x1F3FF)) return 0;
-    if (ch >= 0x1160 && ch <= 0x11FF) return 1;
-    if (width < 0 && ch >= 0x1F000 && ch <= 0x1FAFF) return 2;
-    return width;
-}
-
 }  // namespace
 
 void ShadowScreen::feed(const uint8_t* data, size_t count) {
-    size_t i = 0;
-    while (i < count) {
-        const uint8_t byte = data[i];
-        if (state_ == State::ground && utf8Left_ == 0 && byte >= 0x20 && byte < 0x7F && asciiDirect_) {
-            i += printAscii(data + i, count - i);
-            continue;
+    const uint8_t* p = data;
+    const uint8_t* const end = data + count;
+    while (p < end) {
+        const uint8_t byte = *p;
+        if (state_ == State::ground && utf8Left_ == 0) {
+            // What most output is made of, taken without the byte-by-byte
+            // states: runs of ASCII, CR and LF, whole CSI sequences, whole
+            // UTF-8 characters.
+            if (byte >= 0x20 && byte < 0x7F && asciiDirect_) {
+                p += printAscii(p, size_t(end - p));
+                continue;
+            }
+            if (byte == '\r') {
+                cursor_.column = 0;
+                cursor_.waitsToWrap = false;
+                ++p;
+                continue;
+            }
+            if (byte == '\n') {
+                lineFeed();
+                ++p;
+                continue;
+            }
+            if (byte == esc && end - p > 2 && p[1] == '[') {
+                if (const size_t taken = wholeCsi(p + 2, end)) {
+                    p += 2 + taken;
+                    continue;
+                }
+            }
+            if (byte >= 0xC2 && byte <= 0xEF && end - p >= 3) {
+                if (const size_t taken = wholeCharacter(p)) {
+                    p += taken;
+                    continue;
+                }
+            }
         }
         step(byte);
-        ++i;
+        ++p;
     }
+}
+
+size_t ShadowScreen::wholeCsi(const uint8_t* p, const uint8_t* end) {
+    // Parameters, a prefix and one final byte, nothing else: anything more
+    // (an intermediate, a control, the end of the read) goes by step().
+    const uint8_t* const begin = p;
+    uint8_t prefix = 0;
+    if (p < end && *p >= 0x3C && *p <= 0x3F) prefix = *p++;
+    int count = 0;
+    uint32_t value = 0;
+    bool any = false, sub = false;
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (b >= '0' && b <= '9') {
+            if (value < 100000u) value = value * 10 + (b - '0');
+            any = true;
+        } else if (b == ';' || b == ':') {
+            if (count + 1 >= maxParams) return 0;
+            param_[count] = value;
+            subParam_[count] = sub;
+            ++count;
+            sub = b == ':';
+            value = 0;
+            any = true;
+        } else if (b >= 0x40 && b <= 0x7E) {
+            if (any) {
+                param_[count] = value;
+                subParam_[count] = sub;
+                ++count;
+            }
+            params_ = count;
+            prefix_ = prefix;
+            intermediate_ = 0;
+            csiFinal(b);
+            return size_t(p - begin);
+        } else {
+            return 0;
+        }
+    }
+    return 0;
 }
 
 size_t ShadowScreen::feedToBoundary(const uint8_t* data, size_t count) {
@@ -111,52 +169,6 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
         }
     }
     return i;
-}
-
-size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
-    if (modes_.insert || cursor_.row >= rows_) {
-        print(data[0], 1);
-        return 1;
-    }
-    size_t taken = 0;
-    while (taken < count && data[taken] >= 0x20 && data[taken] < 0x7F) {
-        if (cursor_.waitsToWrap && modes_.autowrap) wrapIfWaiting();
-        const int column = cursor_.column;
-        size_t run = 0;
-        const size_t room = size_t(columns_ - column);
-        while (run < room && taken + run < count && data[taken + run] >= 0x20 && data[taken + run] < 0x7F) ++run;
-        StoredCell* line = store_.row(cursor_.row);
-        const int last = column + int(run) - 1;
-        // Half a wide character written over leaves its other half blank.
-        if (line[column].width == 0 && column > 0) line[column - 1] = StoredCell{0, line[column - 1].style, 1, 0};
-        if (line[last].width == 2 && last + 1 < columns_) line[last + 1] = StoredCell{0, line[last + 1].style, 1, 0};
-        const uint16_t style = penStyle();
-        const uint8_t* from = data + taken;
-        for (size_t k = 0; k < run; ++k) line[column + int(k)] = StoredCell{from[k], style, 1, 0};
-        lastPrinted_ = from[run - 1];
-        lastRow_ = cursor_.row;
-        lastColumn_ = last;
-        taken += run;
-        if (last + 1 < columns_) {
-            cursor_.column = last + 1;
-            continue;
-        }
-        cursor_.column = columns_ - 1;
-        if (modes_.autowrap) {
-            cursor_.waitsToWrap = true;
-            continue;
-        }
-        // No wrapping: the rest of the run lands in the last column, the
-        // last byte of it showing.
-        size_t end = taken;
-        while (end < count && data[end] >= 0x20 && data[end] < 0x7F) ++end;
-        if (end > taken) {
-            line[columns_ - 1] = StoredCell{data[end - 1], style, 1, 0};
-            lastPrinted_ = data[end - 1];
-        }
-        taken = end;
-    }
-    return taken;
 }
 
 void ShadowScreen::step(uint8_t byte) {
@@ -244,46 +256,6 @@ void ShadowScreen::utf8Byte(uint8_t byte) {
 void ShadowScreen::utf8Error() {
     utf8Left_ = 0;
     if (rules_.replaceInvalidUtf8) print(0xFFFD, 1);
-}
-
-void ShadowScreen::codepoint(char32_t ch) {
-    if (ch < 0xA0) {
-        if (rules_.decodedC1Controls) {
-            // As ESC and the byte 40h below it: U+009B is CSI.
-            startEscape();
-            step(uint8_t(ch - 0x40));
-            if (ch == 0x98 && rules_.printSos) state_ = State::ground;
-        }
-        return;
-    }
-    int width = charWidth(ch);
-    if (rules_.kittyWidths) {
-        if (nonCharacter(ch)) return;
-        width = kittyWidth(ch, width);
-    }
-    if (width < 0) {
-        if (rules_.dropUnknownWidth) return;
-        if (nonCharacter(ch)) ch = 0xFFFD;
-        width = 1;
-    }
-    if (rules_.joinAfterZwj) {
-        if (ch == 0x200D) {
-            joinNext_ = true;
-            return;
-        }
-        if (joinNext_) {
-            joinNext_ = false;
-            combine(0x200D);
-            combine(ch);
-            return;
-        }
-    }
-    if (width == 0) {
-        combine(ch);
-        if (ch == 0xFE0F && rules_.kittyWidths) widenForEmoji();
-        return;
-    }
-    print(ch, width);
 }
 
 void ShadowScreen::csiByte(uint8_t byte) {

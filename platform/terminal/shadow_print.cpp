@@ -3,6 +3,9 @@
 #include "platform/terminal/shadow_screen.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/terminal/char_width.h"
 
 namespace terminal {
 namespace {
@@ -17,7 +20,146 @@ constexpr char16_t decGraphics[31] = {
 
 StoredCell blankLike(const StoredCell& cell) { return StoredCell{0, cell.style, 1, 0}; }
 
+bool nonCharacter(char32_t ch) { return (ch & 0xFFFE) == 0xFFFE || (ch >= 0xFDD0 && ch <= 0xFDEF); }
+
+// kitty's widths where they are not glibc's.
+int kittyWidth(char32_t ch, int width) {
+    if (ch == 0xAD || (ch >= 0x1F3FB && ch <= 0x1F3FF)) return 0;
+    if (ch >= 0x1160 && ch <= 0x11FF) return 1;
+    if (width < 0 && ch >= 0x1F000 && ch <= 0x1FAFF) return 2;
+    return width;
+}
+
+// Every byte of x is printable ASCII (20h..7Eh).
+bool allPrintable(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t below = (x - 0x20 * ones) & ~x;                  // high bit set where a byte < 20h
+    const uint64_t above = ((x & ~highs) + ones) | x;               // high bit set where a byte >= 7Fh
+    return ((below | above) & highs) == 0;
+}
+
+bool printable(uint8_t byte) { return uint8_t(byte - 0x20) < 0x5F; }
+
 }  // namespace
+
+size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
+    if (modes_.insert) {
+        print(data[0], 1);
+        return 1;
+    }
+    size_t taken = 0;
+    while (taken < count && printable(data[taken])) {
+        if (cursor_.waitsToWrap && modes_.autowrap) wrapIfWaiting();
+        const int column = cursor_.column;
+        const uint8_t* from = data + taken;
+        const uint8_t* const stop = from + std::min(size_t(columns_ - column), count - taken);
+        StoredCell* line = store_.rowUpTo(cursor_.row, std::min(columns_, column + int(stop - from) + 1));
+        // Half a wide character written over leaves its other half blank.
+        if (line[column].width == 0 && column > 0) line[column - 1] = StoredCell{0, line[column - 1].style, 1, 0};
+        const uint64_t cell = uint64_t(penStyle()) << 32 | uint64_t(1) << 48;   // the layout of StoredCell
+        StoredCell* out = line + column;
+        const uint8_t* q = from;
+        while (stop - q >= 8) {
+            uint64_t eight;
+            std::memcpy(&eight, q, 8);
+            if (!allPrintable(eight)) break;
+            for (int k = 0; k < 8; ++k) {
+                const uint64_t c = cell | q[k];
+                std::memcpy(static_cast<void*>(out + k), &c, 8);
+            }
+            q += 8;
+            out += 8;
+        }
+        while (q < stop && printable(*q)) {
+            const uint64_t c = cell | *q++;
+            std::memcpy(static_cast<void*>(out++), &c, 8);
+        }
+        const int run = int(q - from);
+        const int last = column + run - 1;
+        if (last + 1 < columns_ && line[last + 1].width == 0) line[last + 1] = StoredCell{0, line[last + 1].style, 1, 0};
+        lastPrinted_ = q[-1];
+        lastRow_ = cursor_.row;
+        lastColumn_ = last;
+        taken += size_t(run);
+        if (last + 1 < columns_) {
+            cursor_.column = last + 1;
+            continue;
+        }
+        cursor_.column = columns_ - 1;
+        if (modes_.autowrap) {
+            cursor_.waitsToWrap = true;
+            continue;
+        }
+        // No wrapping: the rest of the run lands in the last column, the
+        // last byte of it showing.
+        size_t end = taken;
+        while (end < count && printable(data[end])) ++end;
+        if (end > taken) {
+            line[columns_ - 1].text = data[end - 1];
+            lastPrinted_ = data[end - 1];
+        }
+        taken = end;
+    }
+    return taken;
+}
+
+size_t ShadowScreen::wholeCharacter(const uint8_t* p) {
+    // Two- and three-byte UTF-8, well formed; the rest goes by step().
+    char32_t ch;
+    size_t length;
+    if (p[0] < 0xE0) {
+        if ((p[1] & 0xC0) != 0x80) return 0;
+        ch = char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+        length = 2;
+    } else {
+        if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+        ch = char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        if (ch < 0x800 || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+        length = 3;
+    }
+    codepoint(ch);
+    return length;
+}
+
+void ShadowScreen::codepoint(char32_t ch) {
+    if (ch < 0xA0) {
+        if (rules_.decodedC1Controls) {
+            // As ESC and the byte 40h below it: U+009B is CSI.
+            startEscape();
+            step(uint8_t(ch - 0x40));
+            if (ch == 0x98 && rules_.printSos) state_ = State::ground;
+        }
+        return;
+    }
+    int width = charWidth(ch);
+    if (rules_.kittyWidths) {
+        if (nonCharacter(ch)) return;
+        width = kittyWidth(ch, width);
+    }
+    if (width < 0) {
+        if (rules_.dropUnknownWidth) return;
+        if (nonCharacter(ch)) ch = 0xFFFD;
+        width = 1;
+    }
+    if (rules_.joinAfterZwj) {
+        if (ch == 0x200D) {
+            joinNext_ = true;
+            return;
+        }
+        if (joinNext_) {
+            joinNext_ = false;
+            combine(0x200D);
+            combine(ch);
+            return;
+        }
+    }
+    if (width == 0) {
+        combine(ch);
+        if (ch == 0xFE0F && rules_.kittyWidths) widenForEmoji();
+        return;
+    }
+    print(ch, width);
+}
 
 char32_t ShadowScreen::mapCharset(char32_t ch) const {
     const uint8_t set = modes_.charset[singleShift_ != 0 ? singleShift_ : modes_.shiftedIn];
@@ -36,7 +178,7 @@ void ShadowScreen::wrapIfWaiting() {
 }
 
 void ShadowScreen::putCells(int column, int width, uint32_t text) {
-    StoredCell* line = store_.row(cursor_.row);
+    StoredCell* line = store_.rowUpTo(cursor_.row, std::min(columns_, column + width + 1));
     // Half a wide character written over leaves its other half blank.
     if (line[column].width == 0 && column > 0) line[column - 1] = blankLike(line[column - 1]);
     const int end = column + width;   // first cell after the new character

@@ -122,6 +122,8 @@ private:
     // shadow_parser.cpp: bytes to actions.
     void step(uint8_t byte);
     size_t printAscii(const uint8_t* data, size_t count);
+    size_t wholeCsi(const uint8_t* p, const uint8_t* end);
+    size_t wholeCharacter(const uint8_t* p);
     void utf8Byte(uint8_t byte);
     void utf8Error();
     void codepoint(char32_t ch);
