@@ -222,7 +222,14 @@ int main(int argc, char** argv) {
             const std::string file = dir + "/" + w.name;
             std::ofstream(file, std::ios::binary) << stream;
             sideBySide(w.name, "cat " + quoted(file), size, runs, socket);
-            perByte.back().push_back(shadowNanoseconds(stream.substr(0, std::min<size_t>(stream.size(), 32u << 20)), size));
+            // In memory as the pseudo-terminal hands it out: LF as CR LF.
+            std::string fromPty;
+            fromPty.reserve(stream.size() + stream.size() / 16);
+            for (char c : stream.substr(0, std::min<size_t>(stream.size(), 32u << 20))) {
+                if (c == '\n') fromPty += '\r';
+                fromPty += c;
+            }
+            perByte.back().push_back(shadowNanoseconds(fromPty, size));
             unlink(file.c_str());
         }
         const long count = 20000000L * megabytes / 100;

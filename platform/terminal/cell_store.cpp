@@ -73,12 +73,12 @@ void CellStore::allocate(int rows, int columns) {
     clusterStart_.assign(1, 0);
 }
 
-void CellStore::clearBuffer(int buffer) {
+void CellStore::clearBuffer(int buffer, uint16_t style) {
     Buffer& b = buffers_[buffer];
-    b.cells.assign(size_t(rows_) * columns_, StoredCell{});
+    b.cells.assign(size_t(rows_) * columns_, StoredCell{0, style, 1, 0});
     for (int r = 0; r < rows_; ++r) b.rowOf[r] = uint16_t(r);
     b.used.assign(size_t(rows_), 0);
-    b.tailStyle.assign(size_t(rows_), 0);
+    b.tailStyle.assign(size_t(rows_), style);
 }
 
 void CellStore::blankRow(Buffer& b, uint16_t kept, StoredCell blank) {

@@ -109,7 +109,7 @@ public:
     }
     void select(int buffer) { active_ = buffer; }
     int selected() const { return active_; }
-    void clearBuffer(int buffer);
+    void clearBuffer(int buffer, uint16_t style = 0);
     // Rows [top, bottom] move up by count (down for a negative count); the
     // rows that come in are erased in `blank`.
     void scrollRows(int top, int bottom, int count, StoredCell blank);

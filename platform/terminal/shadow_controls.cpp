@@ -170,14 +170,16 @@ void ShadowScreen::deleteCharacters(int count) {
 }
 
 void ShadowScreen::insertLines(int count, bool insert) {
-    if (cursor_.row < top() || cursor_.row > bottom()) return;
-    store_.scrollRows(cursor_.row, bottom(), insert ? -count : count, StoredCell{0, eraseStyle(), 1, 0});
-    cursor_.column = 0;
+    const bool inside = cursor_.row >= top() && cursor_.row <= bottom();
+    if (!inside && !rules_.lineEditsOutsideRegion) return;
+    const int last = inside ? bottom() : rows_ - 1;
+    store_.scrollRows(cursor_.row, last, insert ? -count : count, StoredCell{0, eraseStyle(), 1, 0});
+    if (rules_.lineEditsReturn) cursor_.column = 0;
     cursor_.waitsToWrap = false;
 }
 
 void ShadowScreen::saveCursor() {
-    Saved& s = saved_[active_];
+    Saved& s = saved_[rules_.savedCursorPerScreen ? active_ : 0];
     s.row = cursor_.row;
     s.column = cursor_.column;
     s.waitsToWrap = cursor_.waitsToWrap && rules_.saveCursorKeepsWrap;
@@ -189,7 +191,8 @@ void ShadowScreen::saveCursor() {
 }
 
 void ShadowScreen::restoreCursor() {
-    const Saved s = saved_[active_].set ? saved_[active_] : Saved{};
+    const Saved& slot = saved_[rules_.savedCursorPerScreen ? active_ : 0];
+    const Saved s = slot.set ? slot : Saved{};
     cursor_.row = std::min(s.row, rows_ - 1);
     cursor_.column = std::min(s.column, columns_ - 1);
     cursor_.waitsToWrap = s.waitsToWrap;
@@ -202,14 +205,17 @@ void ShadowScreen::restoreCursor() {
 
 void ShadowScreen::switchScreen(bool alt, bool clear, bool saveAndRestore) {
     const int wanted = alt ? 1 : 0;
+    const bool wasAlt = active_ == 1;
     if (saveAndRestore && alt) saveCursor();
+    if (alt && clear) {
+        store_.clearBuffer(1, rules_.altScreenClearsInBackground ? eraseStyle() : 0);
+    }
     if (wanted != active_) {
         active_ = wanted;
         store_.select(wanted);
-        if (alt && clear) store_.clearBuffer(1);
         modes_.kittyKeyboard = kittyDepth_[active_] > 0 ? kittyStack_[active_][kittyDepth_[active_] - 1] : 0;
     }
-    if (saveAndRestore && !alt) restoreCursor();
+    if (saveAndRestore && !alt && (wasAlt || rules_.leavingRestoresAlways)) restoreCursor();
 }
 
 void ShadowScreen::reset(bool hard) {

@@ -69,6 +69,8 @@ public:
     // differ; generic until the session has found out.
     void setOuterTerminal(OuterTerminal outer);
     OuterTerminal outerTerminal() const { return outer_; }
+    // Rules of one's own (the tests take libvterm's, to compare with it).
+    void setRules(const TerminalRules& rules) { rules_ = rules; }
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }

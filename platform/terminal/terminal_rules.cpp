@@ -14,6 +14,14 @@ TerminalRules rulesFor(OuterTerminal outer) {
             r.lineFeedKeepsWrap = true;
             r.reverseIndexKeepsWrap = true;
             r.saveCursorKeepsWrap = false;
+            // abcdef\e[2LX: X at column 6; \e[?1049l on the normal screen
+            // leaves the cursor where it is.
+            r.lineEditsReturn = false;
+            r.leavingRestoresAlways = false;
+            // \e[3;5H\e7\e[?1049h\e8X: X at row 2, column 4; \e[44m then
+            // \e[?1049h: the alternate screen blank in the default colour.
+            r.savedCursorPerScreen = false;
+            r.altScreenClearsInBackground = false;
             // A\xffB, A\xe6\xbcB, A\xed\xa0\x80B all show AB; \xc2\x9b
             // shows nothing; U+0378 and U+1FAE8 (unknown to glibc 2.36) too.
             r.replaceInvalidUtf8 = false;
@@ -27,6 +35,10 @@ TerminalRules rulesFor(OuterTerminal outer) {
             r.reverseIndexKeepsWrap = true;
             r.tabKeepsWrap = false;
             r.saveCursorKeepsWrap = false;
+            r.leavingRestoresAlways = false;
+            // \e[3;9r0123456789\e[M\r\e[3P: 3456789, the line kept.
+            r.lineEditsOutsideRegion = false;
+            r.altScreenClearsInBackground = false;
             // Invalid UTF-8 shows nothing; UTF-8 U+009B starts a CSI.
             r.replaceInvalidUtf8 = false;
             r.decodedC1Controls = true;
@@ -39,6 +51,8 @@ TerminalRules rulesFor(OuterTerminal outer) {
             // xxx…Z\e[KY: Z erased, Y in its place; \b then Y overwrites the
             // x before Z; \e7\e8 keeps the wait. A\xffB shows A�B, one U+FFFD
             // for each sequence however it is broken; \xc2\x9b nothing.
+            // abcdef\e[2LX: X at column 0. \e[3;9r0123456789\e[M: the line
+            // deleted. \e[3;5H\e7\e[?1049h\e8X: X at the top left.
         case OuterTerminal::vte:
         case OuterTerminal::generic:
             break;

@@ -23,6 +23,20 @@ struct TerminalRules {
     bool tabKeepsWrap = true;
     // DECSC saves the wait to wrap and DECRC gives it back.
     bool saveCursorKeepsWrap = true;
+    // Inserting or deleting lines puts the cursor at the start of its line.
+    bool lineEditsReturn = true;
+    // ... and so they do with the cursor above or below the scrolling
+    // region, on the lines from the cursor to the bottom of the screen;
+    // otherwise they do nothing there.
+    bool lineEditsOutsideRegion = true;
+    // Each screen has its own cursor saved by DECSC; otherwise one serves both.
+    bool savedCursorPerScreen = true;
+    // The alternate screen, when 1047 or 1049 clears it, takes the pen's
+    // background colour; otherwise the default one.
+    bool altScreenClearsInBackground = true;
+    // Leaving the alternate screen with 1049 restores the saved cursor even
+    // when the alternate screen was not on.
+    bool leavingRestoresAlways = true;
     // Bytes that are no UTF-8 (a lone continuation, a sequence cut short,
     // an overlong form, a surrogate) show as U+FFFD; else they show nothing.
     bool replaceInvalidUtf8 = true;
