@@ -120,6 +120,11 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
             state = byte == '[' ? State::csi : State::ground;
         }
     };
+    const auto groundByte = [&](uint8_t byte) {
+        left = byte >= 0xC0 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xF0 && byte <= 0xF7 ? 3 : 0;
+        length = uint8_t(left + 1);
+        value = byte & (left == 1 ? 0x1F : left == 2 ? 0x0F : 0x07);
+    };
     size_t i = 0;
     while (i < count && !(state == State::ground && left == 0)) {
         const uint8_t byte = data[i++];
@@ -143,17 +148,14 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
         }
         switch (state) {
             case State::ground:
-                left = byte >= 0xC0 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2
-                       : byte >= 0xF0 && byte <= 0xF7 ? 3 : 0;
-                length = uint8_t(left + 1);
-                value = byte & (left == 1 ? 0x1F : left == 2 ? 0x0F : 0x07);
+                groundByte(byte);
                 break;
             case State::escape:
             case State::escapeIntermediate:
                 if (byte >= 0x20 && byte <= 0x2F) state = State::escapeIntermediate;
                 else if (byte >= 0x30 && byte <= 0x7E && state == State::escapeIntermediate) state = State::ground;
                 else if (byte >= 0x30 && byte <= 0x7E) escapeFinal(byte);
-                else if (byte >= 0x80) state = State::ground, --i;   // taken again in the ground state
+                else if (byte >= 0x80) state = State::ground, groundByte(byte);   // the sequence ends before it
                 break;
             case State::csi:
             case State::csiIgnore:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 using namespace terminal;
@@ -117,4 +118,43 @@ TEST(OutputTracker, KnowsWhetherTheCursorWaitsToWrap) {
     EXPECT_FALSE(fed("abc\x1b[K", 3).lastWasCharacter());   // xterm: the erase ends the wait
     EXPECT_FALSE(fed("abc\xc3", 3).lastWasCharacter());      // inside a character
     EXPECT_FALSE(fed("\x1b[?7l").modes().autowrap);
+}
+
+TEST(OutputTracker, KeyboardModesTheProgramAsksFor) {
+    EXPECT_EQ(fed("\x1b[>4;2m").modes().modifyOtherKeys, 2);
+    EXPECT_EQ(fed("\x1b[>4;2m\x1b[>4m").modes().modifyOtherKeys, 0);
+    EXPECT_EQ(fed("\x1b[>4;1m\x1b[>4n").modes().modifyOtherKeys, 0);
+    // kitty's flags: a stack for each screen, pushed, set and popped.
+    EXPECT_EQ(fed("\x1b[>1u").modes().kittyKeyboard, 1);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[>11u").modes().kittyKeyboard, 11);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[>11u\x1b[<u").modes().kittyKeyboard, 1);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[<5u").modes().kittyKeyboard, 0);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[=8;2u").modes().kittyKeyboard, 9);
+    EXPECT_EQ(fed("\x1b[>15u\x1b[=2;3u").modes().kittyKeyboard, 13);
+    EXPECT_EQ(fed("\x1b[>3u\x1b[?1049h").modes().kittyKeyboard, 0);
+    EXPECT_EQ(fed("\x1b[>3u\x1b[?1049h\x1b[>1u\x1b[?1049l").modes().kittyKeyboard, 3);
+    EXPECT_EQ(fed("\x1b[>3u\x1b" "c").modes().kittyKeyboard, 0);
+}
+
+TEST(OutputTracker, CountingToABoundaryAgreesWithTakingTheBytes) {
+    // What the event loop is told (bytesToBoundary, before the bytes are
+    // taken) against where the shadow stands taking them one by one.
+    const std::string pieces[] = {"\x1b", "[", "3", "1", ";", "m", "]", "8", "\x07", "\\", "P", "_", "X", "^", "(", "0",
+                                  "\xc3", "\xa9", "\xe6", "\xbc", "\xa2", "\xc2", "\x9b", "\x18", "a", "\n", "\x7f"};
+    std::mt19937 random(5);
+    for (OuterTerminal outer : {OuterTerminal::xterm, OuterTerminal::tmux, OuterTerminal::kitty}) {
+        for (int round = 0; round < 200; ++round) {
+            std::string bytes;
+            for (int i = 0; i < 40; ++i) bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            ShadowScreen counted(5, 20), stepped(5, 20);
+            counted.setOuterTerminal(outer);
+            stepped.setOuterTerminal(outer);
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            const size_t half = bytes.size() / 2;
+            counted.feed(data, half);
+            stepped.feed(data, half);
+            const size_t told = counted.bytesToBoundary(data + half, bytes.size() - half);
+            EXPECT_EQ(stepped.feedToBoundary(data + half, bytes.size() - half), told) << testing::PrintToString(bytes);
+        }
+    }
 }
