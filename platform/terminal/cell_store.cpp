@@ -9,53 +9,51 @@ namespace {
 
 constexpr size_t firstSlots = 1024;   // doubled whenever half are taken
 
-size_t mix(size_t h, uint32_t v) { return (h ^ v) * 0x100000001B3ull; }
 
-uint32_t colourKey(const Colour& c) {
-    return (uint32_t(c.kind) << 24 | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue) ^
-           uint32_t(c.index) * 0x9E3779B1u;
+// 26 bits: the kind, then the index or the RGB value.
+uint64_t colourBits(const Colour& c) {
+    const uint64_t value = c.kind == 2 ? uint64_t(c.red) << 16 | uint64_t(c.green) << 8 | c.blue : c.index;
+    return uint64_t(c.kind & 3) << 24 | value;
 }
 
 }  // namespace
 
 void StyleTable::clear() {
     styles_.assign(1, Rendition{});
+    keys_.assign(1, keyOf(Rendition{}));
     rehash(firstSlots);
 }
 
 void StyleTable::rehash(size_t slots) {
     slots_.assign(slots, 0);
     for (size_t id = 0; id < styles_.size(); ++id) {
-        size_t slot = hashOf(styles_[id]) & (slots - 1);
+        size_t slot = hashOf(keys_[id]) & (slots - 1);
         while (slots_[slot] != 0) slot = (slot + 1) & (slots - 1);
         slots_[slot] = uint16_t(id + 1);
     }
 }
 
-size_t StyleTable::hashOf(const Rendition& r) {
-    const uint32_t flags = uint32_t(r.bold) | uint32_t(r.dim) << 1 | uint32_t(r.italic) << 2 |
-                           uint32_t(r.blink) << 3 | uint32_t(r.reverse) << 4 | uint32_t(r.conceal) << 5 |
-                           uint32_t(r.strike) << 6 | uint32_t(r.overline) << 7 | uint32_t(r.underline) << 8 |
-                           uint32_t(r.font) << 12 | uint32_t(r.link) << 16;
-    size_t h = 0xCBF29CE484222325ull;
-    h = mix(h, flags);
-    h = mix(h, colourKey(r.foreground));
-    h = mix(h, colourKey(r.background));
-    h = mix(h, colourKey(r.underlineColour));
-    return h ^ (h >> 29);
+StyleTable::Key StyleTable::keyOf(const Rendition& r) {
+    const uint64_t flags = uint64_t(r.bold) | uint64_t(r.dim) << 1 | uint64_t(r.italic) << 2 | uint64_t(r.blink) << 3 |
+                           uint64_t(r.reverse) << 4 | uint64_t(r.conceal) << 5 | uint64_t(r.strike) << 6 |
+                           uint64_t(r.overline) << 7 | uint64_t(r.underline & 7) << 8 | uint64_t(r.font & 15) << 11;
+    return Key{flags | uint64_t(r.link) << 16 | colourBits(r.foreground) << 32,
+               colourBits(r.background) | colourBits(r.underlineColour) << 32};
 }
 
 uint16_t StyleTable::intern(const Rendition& r) {
-    if (r == styles_[0]) return 0;   // SGR 0, the commonest of all
+    const Key key = keyOf(r);
+    if (key == keys_[0]) return 0;   // SGR 0, the commonest of all
     const size_t mask = slots_.size() - 1;
-    size_t slot = hashOf(r) & mask;
+    size_t slot = hashOf(key) & mask;
     while (slots_[slot] != 0) {
         const uint16_t id = uint16_t(slots_[slot] - 1);
-        if (styles_[id] == r) return id;
+        if (keys_[id] == key) return id;
         slot = (slot + 1) & mask;
     }
     if (styles_.size() >= full) return full;
     styles_.push_back(r);
+    keys_.push_back(key);
     slots_[slot] = uint16_t(styles_.size());
     if (styles_.size() * 2 > slots_.size()) rehash(slots_.size() * 2);
     return uint16_t(styles_.size() - 1);

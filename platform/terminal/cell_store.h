@@ -83,10 +83,20 @@ public:
     static constexpr uint16_t full = 0xFFFF;
 
 private:
-    static size_t hashOf(const Rendition& r);
+    // A rendition in two words, to hash and compare at once.
+    struct Key {
+        uint64_t a, b;
+        bool operator==(const Key&) const = default;
+    };
+    static Key keyOf(const Rendition& r);
+    static size_t hashOf(const Key& k) {
+        const uint64_t h = (k.a ^ (k.b * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 40);   // the high bits, where every bit of the key has been mixed in
+    }
     void rehash(size_t slots);
     std::vector<Rendition> styles_;
-    std::vector<uint16_t> slots_;   // open addressing: style number + 1, 0 empty
+    std::vector<Key> keys_;          // keys_[n] is styles_[n]'s
+    std::vector<uint16_t> slots_;    // open addressing: style number + 1, 0 empty
 };
 
 // The normal and the alternate screen's cells, the styles and clusters.

@@ -87,7 +87,8 @@ size_t ShadowScreen::wholeCsi(const uint8_t* p, const uint8_t* end) {
             params_ = count;
             prefix_ = prefix;
             intermediate_ = 0;
-            csiFinal(b);
+            if (b == 'm' && prefix == 0) selectGraphicRendition();   // the commonest of all
+            else csiFinal(b);
             return size_t(p - begin);
         } else {
             return 0;

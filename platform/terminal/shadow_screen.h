@@ -172,8 +172,10 @@ private:
     // shadow_sgr.cpp: the pen.
     void selectGraphicRendition();
     void hyperlink();
-    uint16_t penStyle();
-    uint16_t eraseStyle();
+    uint16_t penStyle() { return penStyle_ != noStyle ? penStyle_ : internPen(); }
+    uint16_t eraseStyle() { return eraseStyle_ != noStyle ? eraseStyle_ : internErase(); }
+    uint16_t internPen();
+    uint16_t internErase();
     void penChanged() { penStyle_ = eraseStyle_ = noStyle; }
 
     static constexpr uint16_t noStyle = 0xFFFF;

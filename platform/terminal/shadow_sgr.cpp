@@ -118,8 +118,7 @@ std::string ShadowScreen::hyperlinkSequence(uint16_t link) const {
     return "\x1b]8;" + links_[link - 1] + "\x1b\\";
 }
 
-uint16_t ShadowScreen::penStyle() {
-    if (penStyle_ != noStyle) return penStyle_;
+uint16_t ShadowScreen::internPen() {
     uint16_t id = store_.styles.intern(pen_);
     if (id == StyleTable::full) {
         store_.collect();
@@ -130,10 +129,9 @@ uint16_t ShadowScreen::penStyle() {
     return id;
 }
 
-uint16_t ShadowScreen::eraseStyle() {
+uint16_t ShadowScreen::internErase() {
     // Erasing keeps the background colour only, as xterm and tmux do: an
     // underlined pen erases to blanks with no underline.
-    if (eraseStyle_ != noStyle) return eraseStyle_;
     Rendition blank;
     blank.background = pen_.background;
     uint16_t id = store_.styles.intern(blank);
