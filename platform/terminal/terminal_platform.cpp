@@ -30,8 +30,13 @@ bool keyWaiting() {
     if (host.bios.hasKey()) return true;
     if (host.scans.empty()) terminal::pumpKeys();
     if (host.scans.empty()) {
+        // A moving window steps every frame; otherwise nothing is due until
+        // the next input or signal (idle means asleep), or a held input
+        // sequence that times out.
         const int partial = terminal::inputTimeoutMs();
-        terminal::waitForEvents(partial >= 0 && partial < frameMs ? partial : frameMs, false, true);
+        int wait = calc.moving != 0 ? frameMs : -1;
+        if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
+        terminal::waitForEvents(wait, false, true);
         terminal::expireInputIfDue();
         terminal::pumpKeys();
     }
