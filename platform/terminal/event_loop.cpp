@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "engine/calc_state.h"
+#include "face/screen_copy.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/handlers.h"
 
@@ -188,7 +189,7 @@ void applyResize() {
                           windowWidth, windowHeight);
     calc.windowCol = uint8_t(col);
     calc.windowRow = uint8_t(row);
-    std::memset(platform::saveBufferArea(), 0, 255u * 255u * 2u);
+    std::memset(platform::saveBufferArea(), 0, saveBufferBytes);
     host.renderer.invalidate();
     host.repaint = true;
 }
@@ -352,6 +353,9 @@ void waitForEvents(int timeoutMs, bool readChild, bool readInputToo) {
 }
 
 void pumpKeys() {
+    // Once the hot key has turned Num Lock off, the calculator only takes
+    // the keys typed before it; what follows is left for the program.
+    if (!host.bios.numLock()) return;
     Token token;
     ScanGroup groups[2];
     while (host.decoder.next(token)) {
@@ -364,6 +368,9 @@ void pumpKeys() {
         }
         const int n = host.encoder.encode(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
+        // The hot key closes the calculator: the input after it stays
+        // undecoded, and goes to the program once the calculator is down.
+        if (token.kind == TokenKind::key && token.hotKey && token.action == KeyAction::press) return;
     }
 }
 

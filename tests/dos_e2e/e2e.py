@@ -15,8 +15,9 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
                      which the next idle call (INT 28h) serves
             x87:     a program's coprocessor registers and control word are
                      the same after a pop-up that computed on the coprocessor
-  --load    the program(s) loaded at the DOS prompt, in order (twice for a
-            chained pair)
+            burst:   keys typed faster than the flash, then Num Lock: all are
+                     the calculator's, none reaches DOS; Num Lock ends EEX
+  --load    the program loaded at the DOS prompt
 """
 
 import argparse
@@ -207,7 +208,10 @@ def scenario_prompt(calc):
     s.key('F10')
     for name in calc.args.load:
         s.type_line(name)
-    image = s.wait_for(calc.prompt_after_banner, 20, 'the banner and the prompt')
+    # Every program's banner: the first one's prompt comes before the next.
+    image = s.wait_for(lambda im: calc.prompt_after_banner(im) and
+                       calc.lines(im).count(BANNER) == len(calc.args.load), 20,
+                       'the banners and the prompt')
     lines = calc.lines(image)
     check(lines.count(BANNER) == len(calc.args.load), f'banner lines: {lines}')
     s.type_line('CLS')
@@ -232,13 +236,6 @@ def scenario_prompt(calc):
     calc.type_tokens(['5'])
     expected = calc.expected(tokens)
     calc.wait_window(expected)
-
-    if len(calc.args.load) > 1:
-        # Each copy brings up its own calculator, the later one on top, so
-        # the window seen is not alone: the movement checks need one copy.
-        s.key('Num_Lock')
-        calc.wait_screen_as(before)
-        return
 
     # Held movement keys move the window one cell a pass, to the edges.
     for key, col, row in [('m', 59, 9), ('Left', 0, 9), ('i', 0, 0), ('k', 59, 0),
@@ -281,14 +278,16 @@ def report_stack_use(calc, program):
     """Deepest use of both stacks so far, from the paint left at start-up."""
     name = program.split('.')[0]
     dump_path = os.path.join(calc.drive, 'DUMP.BIN')
+    map_path = next(os.path.join(d, name + '.COM.map') for d in calc.args.programs
+                    if os.path.exists(os.path.join(d, name + '.COM.map')))
+    # The resident block ends at the top of the stack.
+    size = (symbol(map_path, '__stack_top') + 15) // 16 * 16
     calc.session.type_line('MEMDUMP ' + name)
-    poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) > 0x9000, 20, 0.2,
+    poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) >= size, 20, 0.2,
          'DUMP.BIN')
     time.sleep(0.5)
     with open(dump_path, 'rb') as f:
         dump = f.read()
-    map_path = next(os.path.join(d, name + '.COM.map') for d in calc.args.programs
-                    if os.path.exists(os.path.join(d, name + '.COM.map')))
     # The interrupt stack is the lowest part of the program's stack.
     with open(os.path.join(HERE, '..', '..', 'platform', 'dos', 'interrupt_entry.h')) as f:
         interrupt_size = int(re.search(r'interruptStackSize = (\d+)', f.read()).group(1))
@@ -388,6 +387,33 @@ def scenario_typed(calc):
         s.wait_for(lambda im: calc.display_text(im, exp.col, exp.row) != exp.display, 10,
                    'the window to close')
         tokens.append('Pop')
+
+
+def scenario_burst(calc):
+    """Keys typed faster than the calculator takes them, then Num Lock: all
+    of them are the calculator's and none reaches DOS; Num Lock while the
+    exponent is typed closes the calculator at once."""
+    s = calc.session
+    calc.num_lock_off_at_keyecho()
+    s.key('F10')
+    calc.load_programs()
+    before = s.shot()
+    s.key('Num_Lock')
+    calc.wait_window(calc.expected([]))
+    s.key(*[XKEY[t] for t in ['1', '2', '3', 'Enter', '4', '5', '6', '+']], 'Num_Lock', delay=100)
+    calc.wait_screen_as(before, 20)
+    time.sleep(1)
+    check(calc.only_prompt(s.shot()), 'keys typed for the calculator reached DOS')
+    s.key('Num_Lock')
+    s.wait_for(lambda im: calc.display_text(im, 59, 0) == '579.0000         ', 10, 'X = 579')
+    # EEX waits for its own key; Num Lock ends it as that key would.
+    calc.type_tokens(['5', '[', '7', '2'])
+    s.key('Num_Lock')
+    calc.wait_screen_as(before, 20)
+    s.key('Num_Lock')
+    s.wait_for(lambda im: calc.display_text(im, 59, 0) == '500.0000         ', 10, 'X = 5 x 10^2')
+    s.key('Num_Lock')
+    calc.wait_screen_as(before)
 
 
 def tone_runs(path):
@@ -502,7 +528,8 @@ def scenario_idle(calc):
 
 
 SCENARIOS = {'prompt': scenario_prompt, 'program': scenario_program, 'typed': scenario_typed,
-             'mode1': scenario_mode1, 'x87': scenario_x87, 'idle': scenario_idle}
+             'mode1': scenario_mode1, 'x87': scenario_x87, 'idle': scenario_idle,
+             'burst': scenario_burst}
 
 
 def main():
