@@ -107,37 +107,61 @@ bool ShadowScreen::atBoundary() const { return state_ == State::ground && utf8Le
 
 void ShadowScreen::cancel() { step(0x18); }
 
+bool ShadowScreen::escapeEndsString(StringKind kind) const {
+    return kind == StringKind::dcs ? rules_.escapeEndsDcs : rules_.escapeEndsOtherStrings;
+}
+
 size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
     // The states alone, as step() moves through them.
     State state = state_;
-    bool osc = stringKind_ == StringKind::osc;
+    StringKind kind = stringKind_;
     uint8_t left = utf8Left_, length = utf8Length_;
     char32_t value = utf8Value_;
+    bool inSequence = charInSequence_, broken = utf8Broken_;
+    const bool anyCancels = rules_.nonAsciiInSequence == InSequence::cancelsAny;
     const auto escapeFinal = [&](uint8_t byte) {
         if (byte == ']' || byte == 'P' || byte == '^' || byte == '_' || (byte == 'X' && !rules_.printSos)) {
             state = State::string;
-            osc = byte == ']';
+            kind = byte == ']' ? StringKind::osc : byte == 'P' ? StringKind::dcs : StringKind::ignored;
         } else {
             state = byte == '[' ? State::csi : State::ground;
         }
     };
     const auto groundByte = [&](uint8_t byte) {
+        broken = false;
         left = byte >= 0xC0 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xF0 && byte <= 0xF7 ? 3 : 0;
         length = uint8_t(left + 1);
         value = byte & (left == 1 ? 0x1F : left == 2 ? 0x0F : 0x07);
+    };
+    const auto sequenceByte = [&](uint8_t byte) {
+        if (rules_.nonAsciiInSequence == InSequence::skipped) return;
+        groundByte(byte);
+        inSequence = left > 0;
+        if (left == 0 && anyCancels) state = State::ground;   // no UTF-8 lead: an error at once
     };
     size_t i = 0;
     while (i < count && !(state == State::ground && left == 0)) {
         const uint8_t byte = data[i++];
         if (left > 0) {
-            if ((byte & 0xC0) == 0x80) {
+            const bool continuation = (byte & 0xC0) == 0x80;
+            if (continuation || (byte >= 0x80 && rules_.utf8TakesAnyHighBytes)) {
                 value = value << 6 | (byte & 0x3F);
-                // kitty acts on UTF-8 C1 controls as on ESC and a byte.
-                if (--left == 0 && length == 2 && value >= 0x80 && value < 0xA0 && rules_.decodedC1Controls)
-                    escapeFinal(uint8_t(value - 0x40));
+                broken |= !continuation;
+                if (--left > 0) continue;
+                const bool valid = !broken && !((length == 2 && value < 0x80) || (length == 3 && value < 0x800) ||
+                                     (length == 4 && value < 0x10000) || value > 0x10FFFF ||
+                                     (value >= 0xD800 && value <= 0xDFFF));
+                if (inSequence) {
+                    inSequence = false;
+                    if (valid || anyCancels) state = State::ground;
+                } else if (length == 2 && value >= 0x80 && value < 0xA0 && rules_.decodedC1Controls) {
+                    escapeFinal(uint8_t(value - 0x40));   // kitty acts on UTF-8 C1 controls as on ESC and a byte
+                }
                 continue;
             }
             left = 0;
+            if (inSequence && anyCancels) state = State::ground;
+            inSequence = false;
         }
         if (isCancel(byte)) {
             state = State::ground;
@@ -156,18 +180,19 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
                 if (byte >= 0x20 && byte <= 0x2F) state = State::escapeIntermediate;
                 else if (byte >= 0x30 && byte <= 0x7E && state == State::escapeIntermediate) state = State::ground;
                 else if (byte >= 0x30 && byte <= 0x7E) escapeFinal(byte);
-                else if (byte >= 0x80) state = State::ground, groundByte(byte);   // the sequence ends before it
+                else if (byte >= 0x80) sequenceByte(byte);
                 break;
             case State::csi:
             case State::csiIgnore:
                 if (byte >= 0x40 && byte <= 0x7E) state = State::ground;
+                else if (byte >= 0x80) sequenceByte(byte);
                 break;
             case State::string:
-                if (byte == 0x07 && osc) state = State::ground;
+                if (byte == 0x07 && kind == StringKind::osc) state = State::ground;
                 break;
             case State::stringEscape:
-                state = byte == '\\' ? State::ground : State::escape;
-                if (byte != '\\') --i;
+                if (byte == '\\') state = State::ground;
+                else state = escapeEndsString(kind) ? State::escape : State::string, --i;
                 break;
         }
     }
@@ -176,14 +201,27 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
 
 void ShadowScreen::step(uint8_t byte) {
     if (utf8Left_ > 0) {
-        if ((byte & 0xC0) == 0x80) {
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (continuation || (byte >= 0x80 && rules_.utf8TakesAnyHighBytes)) {
             utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
+            utf8Broken_ |= !continuation;
             if (--utf8Left_ > 0) return;
             const char32_t ch = utf8Value_;
+            if (utf8Broken_) {
+                utf8Broken_ = false;
+                utf8Error();
+                return;
+            }
             const bool overlong = (utf8Length_ == 2 && ch < 0x80) || (utf8Length_ == 3 && ch < 0x800) ||
                                   (utf8Length_ == 4 && ch < 0x10000);
-            if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) utf8Error();
-            else codepoint(ch);
+            if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+                utf8Error();
+            } else if (charInSequence_) {
+                charInSequence_ = false;   // a character ends the sequence and shows nothing
+                state_ = State::ground;
+            } else {
+                codepoint(ch);
+            }
             return;
         }
         utf8Error();   // cut short; the byte stands on its own
@@ -213,8 +251,7 @@ void ShadowScreen::step(uint8_t byte) {
             } else if (byte < 0x7F) {
                 escapeFinal(byte);
             } else if (byte >= 0x80) {
-                state_ = State::ground;
-                step(byte);
+                nonAsciiInSequence(byte);
             }
             return;
         case State::csi:
@@ -226,6 +263,11 @@ void ShadowScreen::step(uint8_t byte) {
             else stringByte(byte);
             return;
         case State::stringEscape:
+            if (byte != '\\' && !escapeEndsString(stringKind_)) {
+                state_ = State::string;   // the ESC was the string's own
+                step(byte);
+                return;
+            }
             endString();
             if (byte == '\\') return;
             startEscape();
@@ -240,6 +282,7 @@ void ShadowScreen::startEscape() {
 }
 
 void ShadowScreen::utf8Byte(uint8_t byte) {
+    utf8Broken_ = false;
     if (byte >= 0xC0 && byte <= 0xDF) {
         utf8Left_ = 1;
         utf8Value_ = byte & 0x1F;
@@ -256,8 +299,20 @@ void ShadowScreen::utf8Byte(uint8_t byte) {
     utf8Length_ = uint8_t(utf8Left_ + 1);
 }
 
+void ShadowScreen::nonAsciiInSequence(uint8_t byte) {
+    if (rules_.nonAsciiInSequence == InSequence::skipped) return;
+    charInSequence_ = true;
+    utf8Byte(byte);
+}
+
 void ShadowScreen::utf8Error() {
     utf8Left_ = 0;
+    utf8Broken_ = false;
+    if (charInSequence_) {
+        charInSequence_ = false;
+        if (rules_.nonAsciiInSequence == InSequence::cancelsAny) state_ = State::ground;
+        return;
+    }
     if (rules_.replaceInvalidUtf8) print(0xFFFD, 1);
 }
 
@@ -268,6 +323,10 @@ void ShadowScreen::csiByte(uint8_t byte) {
     }
     if (byte < 0x20) {
         control(byte);
+        return;
+    }
+    if (byte >= 0x80) {
+        nonAsciiInSequence(byte);
         return;
     }
     if (byte >= 0x40 && byte <= 0x7E) {

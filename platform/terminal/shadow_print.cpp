@@ -232,8 +232,8 @@ void ShadowScreen::combine(char32_t ch) {
     StoredCell* line = store_.row(cursor_.row);
     if (line[column].width == 0 && column > 0) --column;
     StoredCell& cell = line[column];
-    if (cell.text == 0) return;
-    cell.text = store_.joined(cell.text, ch);
+    if (cell.text == 0 && !rules_.combineOntoErased) return;
+    cell.text = store_.joined(cell.text == 0 ? U' ' : cell.text, ch);
     if (store_.clustersFull()) {
         store_.collect();
         penChanged();

@@ -128,9 +128,11 @@ private:
     size_t wholeCharacter(const uint8_t* p);
     void utf8Byte(uint8_t byte);
     void utf8Error();
+    void nonAsciiInSequence(uint8_t byte);
     void codepoint(char32_t ch);
     void stringByte(uint8_t byte);
     void endString();
+    bool escapeEndsString(StringKind kind) const;
     void csiByte(uint8_t byte);
     void startEscape();
 
@@ -204,6 +206,8 @@ private:
     State state_ = State::ground;
     StringKind stringKind_ = StringKind::ignored;
     uint8_t utf8Left_ = 0, utf8Length_ = 0;
+    bool utf8Broken_ = false;         // a byte that is no continuation was taken into it
+    bool charInSequence_ = false;     // the UTF-8 being read stands inside an escape or CSI sequence
     char32_t utf8Value_ = 0;
     uint8_t prefix_ = 0, intermediate_ = 0;
     int params_ = 0;

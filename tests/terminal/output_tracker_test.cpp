@@ -140,7 +140,7 @@ TEST(OutputTracker, CountingToABoundaryAgreesWithTakingTheBytes) {
     // What the event loop is told (bytesToBoundary, before the bytes are
     // taken) against where the shadow stands taking them one by one.
     const std::string pieces[] = {"\x1b", "[", "3", "1", ";", "m", "]", "8", "\x07", "\\", "P", "_", "X", "^", "(", "0",
-                                  "\xc3", "\xa9", "\xe6", "\xbc", "\xa2", "\xc2", "\x9b", "\x18", "a", "\n", "\x7f"};
+                                  "\xc3", "\xa9", "\xe6", "\xbc", "\xa2", "\xc2", "\x9b", "\x18", "a", "\n", "\x7f", "\xed", "\xb2", "\xff", "\xf0\x9f"};
     std::mt19937 random(5);
     for (OuterTerminal outer : {OuterTerminal::xterm, OuterTerminal::tmux, OuterTerminal::kitty}) {
         for (int round = 0; round < 200; ++round) {

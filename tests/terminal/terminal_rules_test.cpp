@@ -95,6 +95,11 @@ TEST(TerminalRules, WhatIsNoUtf8) {
         {tmux, 20, "A\xc0\xaf" "B|", "AB|\n", 0, 3},         // overlong
         {tmux, 20, "A\xf4\x90\x80\x80" "B|", "AB|\n", 0, 3}, // beyond U+10FFFF
         {tmux, 20, "A\xe6\xbc\x18" "B|", "AB|\n", 0, 3},     // cut by CAN
+        {tmux, 20, "A\xc9\xc3\xbc" "B|", "AB|\n", 0, 3},     // a lead taken in, and lost with it
+        {tmux, 20, "A\xf3\xf5\xb5\xc2\xad" "B|", "AB|\n", 0, 3},
+        {tmux, 20, "A\xc9\xc9\xc3\xbc" "B|", "A\xc3\xbc" "B|\n", 0, 4},
+        {kitty, 20, "A\xc9\xc3\xbc" "B|", "A\xc3\xbc" "B|\n", 0, 4},
+        {xterm, 20, "A\xc9\xc3\xbc" "B|", "A\xef\xbf\xbd\xc3\xbc" "B|\n", 0, 5},
         {kitty, 20, "A\xff" "B|", "AB|\n", 0, 3},
         {kitty, 20, "A\xe6\xbc" "B|", "AB|\n", 0, 3},
         // xterm: one U+FFFD for each, however it is broken.
@@ -104,6 +109,17 @@ TEST(TerminalRules, WhatIsNoUtf8) {
         {xterm, 20, "A\xe6\xbc\x18" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
         {xterm, 20, "A\xef\xbf\xbf" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},   // U+FFFF
         {generic, 20, "A\xe6\xbc\x1b[31mB|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        // Bytes of 80h or more inside a sequence: tmux skips them; xterm ends
+        // the sequence at the character, which shows nothing; kitty too, but
+        // skips bytes that are no UTF-8.
+        {tmux, 20, "A\x1b[31\xedmB|", "AB|\n", 0, 3},
+        {tmux, 20, "A\x1b\xb2XY|", "A\n", 0, 1},            // ESC X: SOS takes the rest
+        {xterm, 20, "A\x1b[31\xedmB|", "AmB|\n", 0, 4},
+        {xterm, 20, "A\x1b[3\xd0\xb2mB|", "AmB|\n", 0, 4},
+        {xterm, 20, "A\x1b\xb2" "B|", "AB|\n", 0, 3},
+        {kitty, 20, "A\x1b[31\x80mB|", "AB|\n", 0, 3},
+        {kitty, 20, "A\x1b[3\xd0\xb2mB|", "AmB|\n", 0, 4},
+        {kitty, 20, "A\x1b\xb2" "B|", "A|\n", 0, 2},
         // UTF-8 for CSI, U+009B: nothing in tmux and xterm, a CSI in kitty.
         {tmux, 20, "A\xc2\x9b" "31mB|", "A31mB|\n", 0, 6},
         {xterm, 20, "A\xc2\x9b" "31mB|", "A31mB|\n", 0, 6},
@@ -131,6 +147,9 @@ TEST(TerminalRules, WidthsOfEmojiAndOtherCharacters) {
         // The soft hyphen: one cell, none in kitty.
         {xterm, 20, "A\xc2\xad" "B", "A\xc2\xad" "B\n", 0, 3},
         {kitty, 20, "A\xc2\xad" "B", "A\xc2\xad" "B\n", 0, 2},
+        // A combining mark after an erased cell: tmux makes a blank with it.
+        {tmux, 20, "A\x1b[3C\xcc\x81|", "A   \xcc\x81|\n", 0, 5},
+        {xterm, 20, "A\x1b[3C\xcc\x81|", "A   |\n", 0, 5},
         // A combining mark with nothing before it is dropped.
         {tmux, 20, "\xcc\x81" "B|", "B|\n", 0, 2},
         {xterm, 20, "\xcc\x81" "B|", "B|\n", 0, 2},
@@ -146,6 +165,13 @@ TEST(TerminalRules, StringsLinesAndScreens) {
         {xterm, 20, "A\x1bXsos\x1b\\B|", "AB|\n", 0, 3},
         {kitty, 20, "A\x1b_Gf=100;AAAA\x1b\\B|", "AB|\n", 0, 3},
         {kitty, 20, "A\x1bXsos\x1b\\B|", "AsosB|\n", 0, 6},
+        // ESC Q inside a string: tmux goes on with a DCS, kitty with the rest.
+        {tmux, 20, "A\x1bPqx\x1bQhB\x1b\\C|", "AC|\n", 0, 3},
+        {tmux, 20, "A\x1b]0;x\x1bQhB\x1b\\C|", "AhBC|\n", 0, 5},
+        {kitty, 20, "A\x1b]0;x\x1bQhB\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1b_x\x1bQhB\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1bPqx\x1bQhB\x1b\\C|", "AhBC|\n", 0, 5},
+        {xterm, 20, "A\x1bPqx\x1bQhB\x1b\\C|", "AhBC|\n", 0, 5},
         // CAN ends a sequence unfinished, and nothing shows.
         {tmux, 20, "A\x1b[31\x18" "B|", "AB|\n", 0, 3},
         {xterm, 20, "A\x1b]0;x\x18" "B|", "AB|\n", 0, 3},
