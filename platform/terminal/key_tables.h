@@ -1,5 +1,4 @@
-// Key encodings as data: terminal key forms to PC scan codes, and the PC
-// scan codes to the BIOS key words.
+// Key encodings as data: terminal key forms to PC scan codes.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +34,5 @@ PcKey keyForKittyNumber(uint32_t number);
 // the kitty protocol's Num Lock.
 constexpr uint32_t tildeF12 = 24;
 constexpr uint32_t kittyNumLock = 57360;
-
-// The BIOS word (INT 16h function 00h: scan code high, character low) for a
-// make code, or 0 when the key gives none. `extended`: E0h came first.
-// `shift`: a Shift key is held; `numLock`: the Num Lock flag is on.
-uint16_t biosWordFor(uint8_t scan, bool extended, bool shift, bool numLock);
 
 }  // namespace terminal
