@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "engine/calc_state.h"
+#include "platform/terminal/key_setup.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/handlers.h"
 
@@ -286,6 +287,7 @@ void queryTerminal() {
                 host.kitty = true;
             } else if (token.kind == TokenKind::deviceAttributes) {
                 answered = true;
+                noteDeviceAttributes(token);
             } else if (token.kind == TokenKind::cursorPosition && row < 0) {
                 row = std::clamp(int(token.row), 1, host.rows) - 1;
                 column = std::clamp(int(token.column), 1, host.columns) - 1;
@@ -415,6 +417,7 @@ void prepareTerminal() {
     tcgetattr(STDIN_FILENO, &host.saved);
     enterRawMode();
     queryTerminal();
+    configureKeys();
 }
 
 void writeConsoleText(const std::string& text) {

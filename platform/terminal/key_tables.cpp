@@ -128,7 +128,6 @@ constexpr NumberedKey tildeKeys[] = {
     {6, {0x51, true, false}},   // PgDn
     {7, {0x47, true, false}},   // Home
     {8, {0x4F, true, false}},   // End
-    {tildeF12, {scanNumLock, false, false}},   // F12, the hot key
 };
 
 // The kitty protocol's numbers for keys that have no character.

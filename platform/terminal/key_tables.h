@@ -30,9 +30,7 @@ PcKey keyForTildeNumber(uint32_t number);
 PcKey keyForKeypadFinal(uint8_t final);
 PcKey keyForKittyNumber(uint32_t number);
 
-// The key numbers that are the calculator's hot key: F12 (`CSI 24 ~`) and
-// the kitty protocol's Num Lock.
-constexpr uint32_t tildeF12 = 24;
+// The kitty protocol's Num Lock, the calculator's own key.
 constexpr uint32_t kittyNumLock = 57360;
 
 }  // namespace terminal

@@ -12,7 +12,7 @@ void pushKey(ScanGroup& group, const PcKey& key, bool release) {
 }  // namespace
 
 int ScanEncoder::encode(const Token& token, ScanGroup out[2]) {
-    if (token.kind != TokenKind::key || token.key.scan == 0) return 0;
+    if (token.kind != TokenKind::key || (token.key.scan == 0 && !token.hotKey)) return 0;
     if (token.modified && !token.hotKey) return 0;
     const PcKey key = token.hotKey ? PcKey{scanNumLock, false, false} : token.key;
     out[0] = ScanGroup{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/command_line.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/keyboard_bios.h"
 #include "platform/terminal/output_tracker.h"
@@ -49,6 +50,10 @@ struct Host {
     std::string toChild;              // keys the child has not taken yet
 
     bool kitty = false;               // the terminal answered the kitty query
+    HotKey hotKey;                    // as the user chose it
+    CopyChoice copy = CopyChoice::automatic;
+    bool copyToClipboard = false;     // OSC 52 with the typed result
+    bool attributes52 = false;        // the device attributes listed 52 (clipboard)
     bool up = false;                  // the calculator is on the screen
     Overlay overlay;
     OverlayRenderer renderer;

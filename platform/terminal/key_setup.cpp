@@ -1,0 +1,41 @@
+// Hot key, clipboard and banner for the terminal numlet found.
+#include "platform/terminal/key_setup.h"
+
+#include <string>
+
+#include "platform/terminal/terminal_host.h"
+#include "shell/install.h"
+
+namespace terminal {
+
+void noteDeviceAttributes(const Token& answer) {
+    // CSI ? n ; n ; ... c: look for a parameter 52 among them.
+    uint32_t value = 0;
+    bool digits = false;
+    for (uint8_t i = 3; i < answer.length; ++i) {
+        const uint8_t c = answer.bytes[i];
+        if (c >= '0' && c <= '9') {
+            value = value < 100000 ? value * 10 + (c - '0') : value;
+            digits = true;
+            continue;
+        }
+        if (digits && value == 52) host.attributes52 = true;
+        value = 0;
+        digits = false;
+    }
+}
+
+void configureKeys() {
+    host.decoder.setHotKey(effectiveHotKey(host.hotKey, host.kitty));
+    host.copyToClipboard = host.copy == CopyChoice::on ||
+                           (host.copy == CopyChoice::automatic && (host.attributes52 || host.kitty));
+}
+
+const char* consoleText(const char* text) {
+    static std::string line;
+    if (text != loadedMessage) return text;
+    line = loadedLine(host.hotKey, host.kitty);
+    return line.c_str();
+}
+
+}  // namespace terminal

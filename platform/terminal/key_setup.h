@@ -1,0 +1,20 @@
+// The terminal's keys set up after the start-up queries: the hot key that
+// works here, the clipboard, and the banner line naming the keys.
+#pragma once
+
+#include "platform/terminal/input_decoder.h"
+
+namespace terminal {
+
+// The answer to the device attributes query, for the clipboard flag (52).
+void noteDeviceAttributes(const Token& answer);
+
+// Once the terminal has answered (or not): which keys the decoder takes for
+// the hot key, and whether the result goes to the clipboard too.
+void configureKeys();
+
+// The text to show for a console message: the loaded line names the keys
+// that work in this terminal; any other text stands as it is.
+const char* consoleText(const char* text);
+
+}  // namespace terminal
