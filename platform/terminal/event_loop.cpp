@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "engine/calc_state.h"
+#include "platform/terminal/key_passthrough.h"
 #include "platform/terminal/key_setup.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/handlers.h"
@@ -50,6 +51,7 @@ void onSignal(int sig) {
 void onCrash(int sig) {
     static const char restore[] = "\x1b[0m\x1b[?25h";
     if (host.up && host.kitty) [[maybe_unused]] ssize_t a = write(STDOUT_FILENO, "\x1b[<u", 4);
+    if (host.keyboard.active()) [[maybe_unused]] ssize_t c = write(STDOUT_FILENO, "\x1b[<u", 4);
     [[maybe_unused]] ssize_t b = write(STDOUT_FILENO, restore, sizeof restore - 1);
     if (host.raw) tcsetattr(STDIN_FILENO, TCSANOW, &host.saved);
     signal(sig, SIG_DFL);
@@ -96,7 +98,7 @@ bool writeAll(int fd, const char* data, size_t count) {
 // The child's output goes to the terminal and the shadow screen alike.
 void emitChildOutput(const uint8_t* data, size_t count) {
     if (count == 0) return;
-    writeTerminal(std::string_view(reinterpret_cast<const char*>(data), count));
+    writeProgramOutput(data, count);
     host.shadow->feed(data, count);
 }
 
@@ -232,7 +234,7 @@ void handleTokenDown(const Token& token) {
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
         return;
     }
-    host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
+    host.toChild += inputForProgram(token);
 }
 
 // Stops after the hot key: what follows it is for the calculator, and is
@@ -404,7 +406,7 @@ void leave(int status) {
     leaving = true;
     if (host.up) endSession();
     if (host.masterOpen) drainChildOutput();
-    if (host.shadow) writeTerminal(modesLeftOn());
+    if (host.shadow) writeTerminal(host.keyboard.popAlternate() + modesLeftOn() + host.keyboard.popMain());
     if (host.raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &host.saved);
     std::exit(status);
 }

@@ -27,6 +27,8 @@ void noteDeviceAttributes(const Token& answer) {
 
 void configureKeys() {
     host.decoder.setHotKey(effectiveHotKey(host.hotKey, host.kitty));
+    // Num Lock is reported only while numlet's flags are on the terminal.
+    if (host.kitty) writeTerminal(host.keyboard.start());
     host.copyToClipboard = host.copy == CopyChoice::on ||
                            (host.copy == CopyChoice::automatic && (host.attributes52 || host.kitty));
 }

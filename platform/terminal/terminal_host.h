@@ -13,8 +13,10 @@
 #include "platform/terminal/command_line.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/keyboard_bios.h"
+#include "platform/terminal/legacy_keys.h"
 #include "platform/terminal/output_tracker.h"
 #include "platform/terminal/overlay_renderer.h"
+#include "platform/terminal/program_keyboard.h"
 #include "platform/terminal/pty_child.h"
 #include "platform/terminal/scan_encoder.h"
 #include "platform/terminal/shadow_screen.h"
@@ -54,6 +56,8 @@ struct Host {
     CopyChoice copy = CopyChoice::automatic;
     bool copyToClipboard = false;     // OSC 52 with the typed result
     bool attributes52 = false;        // the device attributes listed 52 (clipboard)
+    ProgramKeyboard keyboard;         // the kitty protocol's flags, the program's and numlet's
+    LegacyKeyEncoder legacyKeys;      // keys back to their legacy form for the program
     bool up = false;                  // the calculator is on the screen
     Overlay overlay;
     OverlayRenderer renderer;
