@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "engine/calc_state.h"
+#include "platform/terminal/calculator_input.h"
 #include "platform/terminal/key_passthrough.h"
 #include "platform/terminal/key_setup.h"
 #include "platform/terminal/terminal_host.h"
@@ -377,6 +378,9 @@ void pumpKeys() {
             host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
             continue;
         }
+        const Taken taken = calculatorInput(token);   // Tab, pastes, clicks
+        if (taken == Taken::closes) return;
+        if (taken == Taken::yes) continue;
         const int n = host.encoder.encode(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
         // The hot key closes the calculator: the input after it stays

@@ -58,6 +58,8 @@ struct Host {
     bool attributes52 = false;        // the device attributes listed 52 (clipboard)
     ProgramKeyboard keyboard;         // the kitty protocol's flags, the program's and numlet's
     LegacyKeyEncoder legacyKeys;      // keys back to their legacy form for the program
+    bool typeResult = false;          // Tab closes the calculator: X goes to the program
+    bool pasteAfterReturn = false;    // the paste's last character was CR
     bool up = false;                  // the calculator is on the screen
     Overlay overlay;
     OverlayRenderer renderer;

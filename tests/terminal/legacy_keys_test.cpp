@@ -1,7 +1,7 @@
 // Keys in the kitty protocol's form (numlet's flags 31) back to the bytes
 // kitty sends without the protocol, as seen in kitty 0.26.5 itself; and the
 // program's kitty flags kept by numlet while its requests never reach the
-// terminal.
+// terminal; and the result text that Tab types.
 #include "platform/terminal/legacy_keys.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "platform/terminal/hot_key.h"
 #include "platform/terminal/program_keyboard.h"
+#include "platform/terminal/results_out.h"
 
 using namespace terminal;
 
@@ -140,4 +141,26 @@ TEST(ProgramKeyboard, RequestsCutByAReadAndOtherSequences) {
     EXPECT_EQ(k.programFlags(), 0u);
     const std::string garbage = "\x1b[" + std::string(100, '1') + "u";
     EXPECT_EQ(filtered(k, garbage), garbage);
+}
+
+TEST(ResultsOut, TheDisplayInOrdinaryNotation) {
+    struct Case {
+        const char* display;   // 17 cells, as the display shows X
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"1024.0000        ", "1024"},        {"0.3333           ", "0.3333"},
+        {"-0.5000          ", "-0.5"},        {"0.0000           ", "0"},
+        {"0                ", "0"},           {"120              ", "120"},   // FIX 0
+        {"-2.500000000  -12", "-2.5e-12"},    {"1.000000000    -4", "1e-4"},
+        {"6.022140760    23", "6.02214076e23"},
+        {"ff               ", "ff"},          {"fffffff6         ", "fffffff6"},   // hex
+        {"                 ", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resultText(c.display), c.typed) << c.display;
+    EXPECT_EQ(typedResult("42", false), "42");
+    EXPECT_EQ(typedResult("42", true), "\x1b[200~42\x1b[201~");
+    EXPECT_EQ(clipboardCopy("0.3333"), "\x1b]52;c;MC4zMzMz\x1b\\");
+    EXPECT_EQ(clipboardCopy("1024"), "\x1b]52;c;MTAyNA==\x1b\\");
+    EXPECT_EQ(clipboardCopy("-2.5e-12"), "\x1b]52;c;LTIuNWUtMTI=\x1b\\");
 }
