@@ -97,8 +97,11 @@ void classifyCsi(Token& token, const uint8_t* params, size_t n, uint8_t final) {
             token.kind = TokenKind::mouse;   // urxvt's decimal form
             return;
         case 'R':
-            if (p.empty) {
+            // F3 in kitty's forms (its release is CSI 1;1:3R); a cursor
+            // position answer never has an event type.
+            if (p.empty || (p.fieldCount == 2 && first == 1 && p.field[1][1] != 0)) {
                 makeFunctionKey(token, 3);
+                applyModifiers(token, p.field[1]);
             } else if (p.fieldCount == 2) {
                 token.kind = TokenKind::cursorPosition;
                 token.row = first;

@@ -15,10 +15,14 @@ void writeProgramOutput(const uint8_t* data, size_t count) {
 }
 
 std::string inputForProgram(const Token& token) {
-    if (!host.keyboard.active() || host.keyboard.programFlags() != 0 || token.kind != TokenKind::key)
-        return token.raw();
+    if (!host.keyboard.active() || token.kind != TokenKind::key) return token.raw();
     KittyKey key;
     if (!parseKittyKey(token.bytes, token.length, key)) return token.raw();
+    if (const uint32_t flags = host.keyboard.programFlags()) {
+        // The terminal sends in the program's form; a release it did not ask
+        // for is one sent before its flags took effect.
+        return key.event == 3 && (flags & 2) == 0 ? "" : token.raw();
+    }
     const TrackedModes& modes = host.tracker.modes();
     host.legacyKeys.setModes(modes.cursorKeys, modes.keypad);
     return host.legacyKeys.encode(key);

@@ -134,7 +134,7 @@ TEST(InputDecoder, FunctionKeysInEveryFormAndTheChosenHotKey) {
         uint8_t modifiers;
     };
     const Case cases[] = {
-        {"\x1bOP", 1, 0}, {"\x1bOS", 4, 0}, {"\x1b[P", 1, 0}, {"\x1b[1;2Q", 2, modShift}, {"\x1b[R", 3, 0},
+        {"\x1bOP", 1, 0}, {"\x1bOS", 4, 0}, {"\x1b[P", 1, 0}, {"\x1b[1;2Q", 2, modShift}, {"\x1b[R", 3, 0}, {"\x1b[1;1:3R", 3, 0},
         {"\x1b[13~", 3, 0}, {"\x1b[15~", 5, 0}, {"\x1b[15;5~", 5, modCtrl}, {"\x1b[21;3~", 10, modAlt},
         {"\x1b[23;7~", 11, modCtrl | modAlt}, {"\x1b[24;129~", 12, 0},   // Num Lock on: no modifier
         {"\x1b[24^", 12, modCtrl}, {"\x1b[24@", 12, modCtrl | modShift},
