@@ -20,10 +20,7 @@ void queueKey(PcKey key, bool hotKey) {
     token.key = key;
     token.hotKey = hotKey;
     ScanGroup groups[2];
-    const bool reported = host.encoder.releasesReported();
-    host.encoder.setReleasesReported(false);
-    const int n = host.encoder.encode(token, groups);
-    host.encoder.setReleasesReported(reported);
+    const int n = host.encoder.encodeTyped(token, groups);
     for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
 }
 

@@ -228,10 +228,7 @@ void handleTokenDown(const Token& token) {
     if (token.kind == TokenKind::key && token.hotKey) {
         if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
         ScanGroup groups[2];
-        const bool reported = host.encoder.releasesReported();
-        host.encoder.setReleasesReported(false);
-        const int n = host.encoder.encode(token, groups);
-        host.encoder.setReleasesReported(reported);
+        const int n = host.encoder.encodeTyped(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
         return;
     }

@@ -19,9 +19,12 @@ std::string inputForProgram(const Token& token) {
     KittyKey key;
     if (!parseKittyKey(token.bytes, token.length, key)) return token.raw();
     if (const uint32_t flags = host.keyboard.programFlags()) {
-        // The terminal sends in the program's form; a release it did not ask
-        // for is one sent before its flags took effect.
-        return key.event == 3 && (flags & 2) == 0 ? "" : token.raw();
+        // The terminal sends in the program's form; a release, or a lone
+        // modifier, that those flags do not report was sent before they
+        // took effect.
+        const bool lone = key.final == 'u' && key.code >= 57441 && key.code <= 57454;
+        if ((key.event == 3 && (flags & 2) == 0) || (lone && (flags & 8) == 0)) return "";
+        return token.raw();
     }
     const TrackedModes& modes = host.tracker.modes();
     host.legacyKeys.setModes(modes.cursorKeys, modes.keypad);

@@ -4,6 +4,7 @@
 #include <vterm.h>
 
 #include "platform/terminal/hot_key.h"
+#include "platform/terminal/shadow_screen.h"
 
 namespace terminal {
 namespace {
@@ -62,24 +63,6 @@ uint32_t usShifted(uint32_t c) {
     const std::string plain = "1234567890-=[]\\;',./`", shifted = "!@#$%^&*()_+{}|:\"<>?~";
     const size_t at = plain.find(char(c));
     return at == std::string::npos || c > 0x7F ? c : uint32_t(uint8_t(shifted[at]));
-}
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 std::string csiU(uint32_t code, uint8_t modifiers) {
@@ -234,7 +217,7 @@ std::string LegacyKeyEncoder::encode(const KittyKey& event) {
         // Text: what the key typed, as the terminal reported it.
         std::string out;
         if (key.textLength > 0) {
-            for (int i = 0; i < key.textLength; ++i) appendUtf8(out, key.text[i]);
+            for (int i = 0; i < key.textLength; ++i) appendUtf8(out, char32_t(key.text[i]));
             return out;
         }
         const uint32_t c = mods & modShift ? (key.shifted != 0 ? key.shifted : usShifted(key.code)) : key.code;
@@ -245,7 +228,7 @@ std::string LegacyKeyEncoder::encode(const KittyKey& event) {
         std::string out = alt ? "\x1b" : "";
         if (ctrl) return out + char(ctrlByte(key.code));
         const uint32_t c = shift ? (key.shifted != 0 ? key.shifted : usShifted(key.code)) : key.code;
-        appendUtf8(out, c);
+        appendUtf8(out, char32_t(c));
         return out;
     }
     return csiU(key.code, mods);

@@ -33,4 +33,12 @@ int ScanEncoder::encode(const Token& token, ScanGroup out[2]) {
     return 2;
 }
 
+int ScanEncoder::encodeTyped(const Token& token, ScanGroup out[2]) {
+    const bool reported = releasesReported_;
+    releasesReported_ = false;
+    const int n = encode(token, out);
+    releasesReported_ = reported;
+    return n;
+}
+
 }  // namespace terminal

@@ -72,6 +72,7 @@ protected:
 // Sends the key list to the probe that writes `file`, then Ctrl+D.
 void typeKeys(XTerminal& t, const std::string& file) {
     ASSERT_TRUE(XTerminal::waitUntil([&] { return exists(file + ".ready"); })) << file;
+    XTerminal::waitUntil([] { return false; }, 300);   // its modes reach the terminal
     // The modifiers pressed and let go once first: a fresh X server has
     // been seen to put Ctrl or Alt on the first keys typed into it.
     ASSERT_TRUE(t.key({"ctrl", "alt", "shift"}, 60));
