@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "engine/calc_state.h"
+#include "face/screen_copy.h"
 #include "platform/terminal/calculator_input.h"
 #include "platform/terminal/key_passthrough.h"
 #include "platform/terminal/key_setup.h"
@@ -200,7 +201,7 @@ void applyResize() {
                           windowWidth, windowHeight);
     calc.windowCol = uint8_t(col);
     calc.windowRow = uint8_t(row);
-    std::memset(platform::saveBufferArea(), 0, 255u * 255u * 2u);
+    std::memset(platform::saveBufferArea(), 0, saveBufferBytes);
     host.renderer.invalidate();
     host.repaint = true;
 }
