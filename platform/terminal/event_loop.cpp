@@ -226,6 +226,7 @@ void handleSignals() {
 // While the calculator is down every input goes to the child unchanged,
 // except the hot key, which becomes the Num Lock key's make and break.
 void handleTokenDown(const Token& token) {
+    if (lateStartUpAnswer(token)) return;
     if (token.kind == TokenKind::key && token.hotKey) {
         if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
         ScanGroup groups[2];
@@ -297,6 +298,7 @@ void queryTerminal() {
             }
         }
     }
+    host.answersLate = !answered;
     startInStep(row, column);
 }
 

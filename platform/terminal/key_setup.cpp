@@ -28,9 +28,30 @@ void noteDeviceAttributes(const Token& answer) {
 void configureKeys() {
     host.decoder.setHotKey(effectiveHotKey(host.hotKey, host.kitty));
     // Num Lock is reported only while numlet's flags are on the terminal.
-    if (host.kitty) writeTerminal(host.keyboard.start());
+    if (host.kitty && !host.keyboard.active()) writeTerminal(host.keyboard.start());
     host.copyToClipboard = host.copy == CopyChoice::on ||
                            (host.copy == CopyChoice::automatic && (host.attributes52 || host.kitty));
+}
+
+bool lateStartUpAnswer(const Token& token) {
+    if (!host.answersLate) return false;
+    switch (token.kind) {
+        case TokenKind::kittyFlags:
+            if (!host.kitty) {
+                host.kitty = true;
+                configureKeys();
+            }
+            return true;
+        case TokenKind::cursorPosition:
+            return true;
+        case TokenKind::deviceAttributes:   // the last of them
+            noteDeviceAttributes(token);
+            host.answersLate = false;
+            configureKeys();
+            return true;
+        default:
+            return false;
+    }
 }
 
 const char* consoleText(const char* text) {

@@ -13,6 +13,11 @@ void noteDeviceAttributes(const Token& answer);
 // the hot key, and whether the result goes to the clipboard too.
 void configureKeys();
 
+// An answer to numlet's start-up queries that came after it stopped
+// waiting (a slow or busy terminal): taken here, never the program's. A
+// late kitty answer still switches the protocol on. True when taken.
+bool lateStartUpAnswer(const Token& token);
+
 // The text to show for a console message: the loaded line names the keys
 // that work in this terminal; any other text stands as it is.
 const char* consoleText(const char* text);

@@ -56,6 +56,7 @@ struct Host {
     CopyChoice copy = CopyChoice::automatic;
     bool copyToClipboard = false;     // OSC 52 with the typed result
     bool attributes52 = false;        // the device attributes listed 52 (clipboard)
+    bool answersLate = false;         // the start-up queries timed out unanswered
     ProgramKeyboard keyboard;         // the kitty protocol's flags, the program's and numlet's
     LegacyKeyEncoder legacyKeys;      // keys back to their legacy form for the program
     bool typeResult = false;          // Tab closes the calculator: X goes to the program

@@ -85,6 +85,7 @@ public:
     }
 
     pid_t pid() const { return pid_; }
+    int answerDelayMs = 0;   // a slow terminal: its answers come this late
     const ShadowScreen& screen() const { return screen_; }
     const std::string& output() const { return output_; }
     std::string text() const { return screen_.text(); }
@@ -108,6 +109,8 @@ private:
     }
 
     void answer() {
+        if (answerDelayMs > 0 && output_.find("\x1b[c", scanned_) != std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answerDelayMs));
         for (;;) {
             const size_t at = output_.find("\x1b[", scanned_);
             if (at == std::string::npos || at + 3 > output_.size()) return;
@@ -372,4 +375,15 @@ TEST(KittyTerminal, AClickOnAKeyPressesItAndOffCloses) {
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
     // The calculator's mouse reporting off, the program's own back on.
     EXPECT_NE(t.output().find("\x1b[?1000l\x1b[?1006l\x1b[?1002h", from), std::string::npos);
+}
+
+TEST(KittyTerminal, AnswersComingAfterTheStartUpWaitNeverReachTheProgram) {
+    PlayedTerminal t(true, reader(3));
+    t.answerDelayMs = 800;   // numlet waits 500 ms
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.answerDelayMs = 0;
+    ASSERT_TRUE(t.waitFor([&] { return t.output().find("\x1b[>31u") != std::string::npos; }))
+        << "the late kitty answer switches the protocol on";
+    t.send("abc");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("a   b   c") != std::string::npos; })) << t.text();
 }
