@@ -84,7 +84,7 @@ CommandLine parseCommandLine(int argc, char** argv, const char* hotKeyVariable) 
         }
         if (std::strcmp(arg, "--version") == 0) {
             line.exitStatus = 0;
-            line.output = "numlet 1.0\n";
+            line.showVersion = true;
             return line;
         }
         if (std::strcmp(arg, "--copy") == 0) {

@@ -12,7 +12,8 @@ enum class CopyChoice : uint8_t { automatic, on, off };
 
 struct CommandLine {
     int exitStatus = -1;      // >= 0: leave at once with it (help, version, errors)
-    std::string output;       // for standard output (help, version)
+    std::string output;       // for standard output (help)
+    bool showVersion = false; // --version: the caller prints it
     std::string error;        // one line for standard error
     int commandIndex = 0;     // argv index of the command; argc for the shell
     HotKey hotKey;
