@@ -416,7 +416,7 @@ void leave(int status) {
     leaving = true;
     if (host.up) endSession();
     if (host.masterOpen) drainChildOutput();
-    if (host.shadow) writeTerminal(host.keyboard.popAlternate() + modesLeftOn() + host.keyboard.popMain());
+    if (host.shadow) giveKeyboardBack(modesLeftOn());
     if (host.raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &host.saved);
     std::exit(status);
 }

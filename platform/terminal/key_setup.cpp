@@ -1,6 +1,9 @@
 // Hot key, clipboard and banner for the terminal numlet found.
 #include "platform/terminal/key_setup.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/terminal/terminal_host.h"
@@ -51,6 +54,25 @@ bool lateStartUpAnswer(const Token& token) {
             return true;
         default:
             return false;
+    }
+}
+
+void giveKeyboardBack(const std::string& modesOff) {
+    const bool pushed = host.keyboard.active();
+    writeTerminal(host.keyboard.popAlternate() + modesOff + host.keyboard.popMain());
+    if (!pushed || host.terminalLost) return;
+    writeTerminal("\x1b[c");
+    // Byte by byte, so that nothing after the answer is taken from the shell.
+    const int64_t deadline = nowMs() + 300;
+    int matched = 0;   // of ESC [ ?, then parameters until 'c'
+    for (int64_t left = 300; left > 0; left = deadline - nowMs()) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, int(left)) <= 0) return;
+        uint8_t byte = 0;
+        if (read(STDIN_FILENO, &byte, 1) != 1) return;
+        if (matched == 3 && byte == 'c') return;
+        if (matched == 3 && ((byte >= '0' && byte <= '9') || byte == ';')) continue;
+        matched = byte == 0x1B ? 1 : (matched == 1 && byte == '[') ? 2 : (matched == 2 && byte == '?') ? 3 : 0;
     }
 }
 

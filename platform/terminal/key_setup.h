@@ -2,6 +2,8 @@
 // works here, the clipboard, and the banner line naming the keys.
 #pragma once
 
+#include <string>
+
 #include "platform/terminal/input_decoder.h"
 
 namespace terminal {
@@ -17,6 +19,13 @@ void configureKeys();
 // waiting (a slow or busy terminal): taken here, never the program's. A
 // late kitty answer still switches the protocol on. True when taken.
 bool lateStartUpAnswer(const Token& token);
+
+// Leaving: writes `modesOff` with numlet's keyboard entries taken off
+// around it, then swallows the key events the terminal sent in numlet's
+// form before it took them off (a key let go as numlet ends would reach the
+// shell after it as a stray sequence): up to the answer of a device
+// attributes query sent after the entries, and no further.
+void giveKeyboardBack(const std::string& modesOff);
 
 // The text to show for a console message: the loaded line names the keys
 // that work in this terminal; any other text stands as it is.
