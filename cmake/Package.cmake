@@ -2,14 +2,16 @@
 # `cpack -G DEB` makes from the installed tree.
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${NUMLET_INSTALL_DOCDIR})
-# The licence under Debian's name for it; none is installed while the
-# checkout has none.
+# The licence under Debian's name for it. While the checkout has none, the
+# copyright statement in packaging/ says who holds the rights.
+set(NUMLET_COPYRIGHT ${CMAKE_SOURCE_DIR}/packaging/copyright)
 foreach(name LICENSE LICENSE.md LICENSE.txt COPYING)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${name})
-    install(FILES ${CMAKE_SOURCE_DIR}/${name} DESTINATION ${NUMLET_INSTALL_DOCDIR} RENAME copyright)
+    set(NUMLET_COPYRIGHT ${CMAKE_SOURCE_DIR}/${name})
     break()
   endif()
 endforeach()
+install(FILES ${NUMLET_COPYRIGHT} DESTINATION ${NUMLET_INSTALL_DOCDIR} RENAME copyright)
 
 set(NUMLET_PACKAGE_MAINTAINER "The Numlet developers <numlet@example.org>"
     CACHE STRING "Maintainer field of the Debian package: name <address>")

@@ -7,7 +7,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 check_installed() {
     root=$1 version=$2 terminal=$3 dos=$4
     files="bin/numlet-script share/man/man1/numlet.1.gz share/man/man1/numlet-script.1.gz
-           share/doc/numlet/README.md share/doc/numlet/changelog.gz"
+           share/doc/numlet/README.md share/doc/numlet/changelog.gz share/doc/numlet/copyright"
     [ "$terminal" = ON ] && files="$files bin/numlet"
     [ "$dos" = ON ] && files="$files share/numlet/dos/NUMLET.COM share/numlet/dos/NUMLET87.COM share/numlet/dos/NUMLET.ZIP"
     for f in $files; do

@@ -1,21 +1,10 @@
 #!/bin/sh
 # lintian on the package that deb_test.sh left: no error and no warning
-# (every tag, informational ones too, is shown). While the checkout has no
-# licence file the package has no copyright file either, and that one error
-# is let pass.
-# Usage: lintian_test.sh DEB SOURCE_DIR
+# (every tag, informational ones too, is shown).
+# Usage: lintian_test.sh DEB
 set -eu
-deb=$1 source=$2
+deb=$1
 command -v lintian >/dev/null || { echo "lintian is missing (scripts/install-deps.sh installs it)"; exit 1; }
-expected='^$'
-licence=
-for name in LICENSE LICENSE.md LICENSE.txt COPYING; do
-    [ -f "$source/$name" ] && licence=$name
-done
-if [ -z "$licence" ]; then
-    echo "no licence file in the checkout: no-copyright-file is expected"
-    expected='^E: numlet: no-copyright-file$'
-fi
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -24,7 +13,7 @@ lintian --no-cfg --display-info --fail-on error,warning "$deb" >"$log" 2>&1 || s
 grep -v 'running with root privileges' "$log" || true
 # 0: nothing to fail on; 2: tags to fail on; 1: lintian itself failed.
 [ $status -eq 0 ] || [ $status -eq 2 ] || { echo "FAIL: lintian exited $status"; exit 1; }
-if grep -E '^[EW]: ' "$log" | grep -qv "$expected"; then
+if grep -qE '^[EW]: ' "$log"; then
     echo "FAIL: lintian reports errors or warnings"
     exit 1
 fi
