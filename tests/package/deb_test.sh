@@ -29,8 +29,10 @@ depends=$(field Depends)
 for lib in libc6 libstdc++6; do
     printf '%s\n' "$depends" | grep -q "\\b$lib (>= " || fail "Depends lacks $lib: $depends"
 done
-# numlet parses the terminal's stream itself; libvterm is only its tests' oracle.
-if printf '%s\n' "$depends" | grep -q '\blibvterm'; then fail "Depends names libvterm: $depends"; fi
+# libvterm's keyboard encoder gives the program its keys.
+if [ "$terminal" = ON ]; then
+    printf '%s\n' "$depends" | grep -q '\blibvterm0 (>= ' || fail "Depends lacks libvterm0: $depends"
+fi
 
 # Owned by root, programs executable, data not.
 dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' ||
