@@ -24,7 +24,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-FLOPPY = os.path.join(ROOT, '..', 'shared', 'freedos', 'freedos-boot-1440k.img')
+# The team's floppy beside the checkout; NUMLET_FREEDOS_FLOPPY names another
+# (a git worktree of the checkout, or a floppy of one's own).
+FLOPPY = os.environ.get('NUMLET_FREEDOS_FLOPPY') or os.path.join(
+    ROOT, '..', 'shared', 'freedos', 'freedos-boot-1440k.img')
 SKIP_CODE = 77   # CTest's SKIP_RETURN_CODE for these tests
 
 
@@ -35,7 +38,8 @@ class MachineError(Exception):
 def floppy_missing_reason():
     """Why the FreeDOS tests cannot run here, or None when they can."""
     if not os.path.isfile(FLOPPY):
-        return f'no FreeDOS floppy at {os.path.relpath(FLOPPY, ROOT)} (outside the team\'s checkout)'
+        return (f'no FreeDOS floppy at {os.path.relpath(FLOPPY, ROOT)} (outside the team\'s'
+                ' checkout; NUMLET_FREEDOS_FLOPPY names one)')
     for tool in ('qemu-system-i386', 'mcopy'):
         if shutil.which(tool) is None:
             return f'{tool} is not installed (scripts/install-deps.sh installs it)'
