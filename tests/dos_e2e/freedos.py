@@ -171,6 +171,11 @@ class Machine:
         with open(self.dump_path, 'rb') as f:
             return f.read()
 
+    def cursor(self):
+        """Column and row of the cursor on page 0 (0040:0050)."""
+        col, row = self.memory(0x450, 2)
+        return col, row
+
     def rows(self):
         """Rows of the text screen as the BIOS reports them (0040:0084 + 1)."""
         last = self.memory(0x484, 1)[0]

@@ -3,7 +3,8 @@
 the screen read exactly from video memory. One boot per group.
 
 usage: freedos_e2e.py GROUP --program NAME --programs DIR... --numlet-script PATH
-  GROUP  prompt:  the switches and messages, a second copy refused, a pop-up
+  GROUP  prompt:  the switches, their messages and exit codes, a second
+                  copy refused, a pop-up
                   at the FreeDOS prompt: number-pad and main-keyboard
                   arithmetic, held M, I and grey arrows, the edge keys, the
                   screen exactly as before on closing, the prompt still
@@ -15,7 +16,8 @@ usage: freedos_e2e.py GROUP --program NAME --programs DIR... --numlet-script PAT
                   keys typed faster than the calculator takes them, then
                   Num Lock, are all the calculator's and none reaches the
                   prompt; Num Lock ends an exponent being typed; grey keys
-                  and held arrows reach the calculator exactly once
+                  and held arrows reach the calculator exactly once; /U
+                  refused once a later program has taken INT 9
          rows:    in 50- and 28-line text the window reaches the last rows,
                   and closing gives back every row exactly
 Exit status 77 (a skip) with the reason when the FreeDOS floppy or QEMU is
@@ -32,7 +34,19 @@ sys.path.insert(0, HERE)
 from freedos import SKIP_CODE, Machine, MachineError, floppy_missing_reason, poll  # noqa: E402
 from e2e import BANNER, LOADED, WINDOW_H, WINDOW_W, Expected  # noqa: E402
 
-USAGE_FIRST = 'Numlet 1.0, a resident pop-up RPN scientific calculator.'
+USAGE = ['Numlet 1.0, a resident pop-up RPN scientific calculator.',
+         '',
+         'NUMLET      loads it: Num Lock then pops it up over any text screen',
+         'NUMLET /U   unloads it',
+         'NUMLET /?   shows this text',
+         '',
+         'Keys: the number pad, or the same keys on the main keyboard; [ or Ins:',
+         'page 1 for one key, ] or Del: page 2. Hold I J K M or an arrow to move',
+         'the window; a s w z or Home End PgUp PgDn jump it to an edge. Num Lock',
+         'again takes it down and leaves the screen as it was.',
+         'SET 87=N: software arithmetic, SET 87=Y: the coprocessor (NUMLET.COM);',
+         'NUMLET87.COM requires a coprocessor.']
+PROMPT = 'A:\\>'
 ALREADY = 'Numlet is already loaded: Num Lock pops it up, NUMLET /U unloads it.'
 UNLOADED = 'Numlet is unloaded.'
 
@@ -92,9 +106,22 @@ class Session:
         # A key flashes for 250 ms and the BIOS buffer holds 15: a steady pace.
         self.m.keys(*[keys[t] for t in tokens], gap=0.12)
 
+    def type_command(self, line, chunk=6):
+        """Types a command at the prompt and Enter: a few characters at a
+        time, each lot once the shell has echoed the last, so that a host
+        slow to run the PC never finds QEMU's 16-byte keyboard queue full."""
+        def echoed(typed):
+            col, row = self.m.cursor()
+            return (col == len(PROMPT) + len(typed) and
+                    self.m.screen().text(0, row, col) == PROMPT + typed)
+        for end in range(chunk, len(line) + chunk, chunk):
+            self.m.type_text(line[end - chunk:end])
+            poll(lambda: echoed(line[:end]), 10, f'the prompt to echo {line[:end]!r}')
+        self.m.type_text('\n')
+
     def command(self, line, expect, timeout=10):
         """Types a command at the prompt; returns the lines it printed."""
-        self.m.type_line(line)
+        self.type_command(line)
 
         def printed(s):
             lines = s.lines()
@@ -108,7 +135,7 @@ class Session:
         return printed(screen)
 
     def clear(self):
-        self.m.type_line('CLS')
+        self.type_command('CLS')
         return self.m.wait_screen(lambda s: [l for l in s.lines() if l] == ['A:\\>'], 10,
                                   'a clear screen')
 
@@ -132,12 +159,16 @@ class Session:
 def group_prompt(s):
     name = s.args.program
     other = 'NUMLET87' if name == 'NUMLET' else 'NUMLET'
-    out = s.command(name + ' /?', USAGE_FIRST)
-    check(out[0] == USAGE_FIRST and any('/U' in l for l in out) and any('87=' in l for l in out),
-          f'usage: {out}')
-    out = s.command(name + ' /X', 'Numlet: unknown switch /X (NUMLET /? lists the switches).')
-    check(len(out) == 2, f'unknown switch: {out}')
+    out = s.command(name + ' /?', USAGE[-1])
+    check(out == USAGE + [''], f'usage: {out}')
+    out = s.command('IF ERRORLEVEL 1 ECHO failed', 'A:\\>')
+    check('failed' not in out, '/? gave a non-zero exit code')
+    for word in ('/X', '/UU', '-?', 'U'):
+        out = s.command(f'{name} {word}', f'Numlet: unknown switch {word} (NUMLET /? lists the switches).')
+        check(len(out) == 2, f'unknown switch {word}: {out}')
+        s.command('IF ERRORLEVEL 2 ECHO refused', 'refused')
     s.command(name + ' /U', 'Numlet is not loaded.')
+    s.command('IF ERRORLEVEL 1 ECHO refused', 'refused')
     s.load()
     s.command(name, ALREADY)
     s.command('IF ERRORLEVEL 1 ECHO refused', 'refused')
@@ -162,8 +193,7 @@ def group_prompt(s):
     for qcode, col, row in [('m', 59, 9), ('left', 0, 9), ('i', 0, 0), ('right', 59, 0),
                             ('down', 59, 9), ('j', 0, 9), ('up', 0, 0), ('k', 59, 0)]:
         s.hold(qcode, exp, col, row, before)
-    time.sleep(0.3)
-    s.wait_window(exp, 59, 0)   # the keys typed nothing
+    # The keys typed nothing: the edge keys' windows below show the display.
 
     # The edge keys jump.
     for qcode, token in [('pgdn', 'PgDn'), ('home', 'Home'), ('pgup', 'PgUp'), ('end', 'End'),
@@ -185,6 +215,7 @@ def group_prompt(s):
     s.command(name + ' /U', UNLOADED)
     before = s.clear()
     s.num_lock()
+    poll(s.m.num_lock_on, 10, 'Num Lock on after /U')
     deadline = time.monotonic() + 1.5
     while time.monotonic() < deadline:
         check(s.m.screen() == before, 'something showed after /U')
@@ -203,7 +234,7 @@ def group_indos(s):
     s.command('SLOWKEYS', 'SLOWKEYS on INT 9')
     s.load()
     s.clear()
-    s.m.type_line('DOSLOOP')
+    s.type_command('DOSLOOP')
     s.m.wait_screen(lambda scr: any(l.startswith('DOSLOOP 0') for l in scr.lines()), 10,
                     'DOSLOOP writing')
     s.num_lock()
@@ -272,11 +303,23 @@ def group_indos(s):
     s.num_lock()
     s.m.wait_screen(lambda scr: scr == before, 20, 'the screen as before')
 
+    # A program loaded after it has taken INT 9: /U says so and changes
+    # nothing; the calculator comes up as it was left.
+    s.command('SLOWKEYS', 'SLOWKEYS on INT 9')
+    s.command(s.args.program + ' /U',
+              'Numlet cannot be unloaded: a program loaded after it has taken INT 09h.')
+    s.command('IF ERRORLEVEL 1 ECHO refused', 'refused')
+    before = s.clear()
+    s.num_lock()
+    s.wait_window(exp)
+    s.num_lock()
+    s.m.wait_screen(lambda scr: scr == before, 20, 'the screen as before, after the refused /U')
+
 
 def group_rows(s):
     s.load()
     for rows in (50, 28):
-        s.m.type_line(f'TEXTROWS {rows}')
+        s.type_command(f'TEXTROWS {rows}')
         before = s.m.wait_screen(lambda scr: scr.text(0, 0, 8) == 'TEXTROWS', 10, f'{rows} rows',
                                  rows=rows)
         check(s.m.rows() == rows, f'the BIOS reports {s.m.rows()} rows, not {rows}')

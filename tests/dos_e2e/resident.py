@@ -6,7 +6,7 @@ a second copy of each program, unloads NUMLET with /U, loads NUMLET87.COM
 and lists the chain again; every output goes to a file. Checks each
 program's messages byte for byte, that each stayed resident in a block of
 exactly its resident part (code, data, zero-filled data, the 1-byte heap and
-the 4096-byte stack, as the link map gives it), that a second copy installed
+the 4096-byte stack, as the link map gives it) and within its goal, that a second copy installed
 nothing and that /U gave the block and the environment back; prints the
 resident sizes.
 
@@ -101,6 +101,8 @@ def main():
                 failures.append(f'{listing}: {gone} still resident after /U: {blocks}')
             if len([b for b in blocks if b[1] == psp]) != 2:
                 failures.append(f'{listing}: {name} owns {[b for b in blocks if b[1] == psp]}')
+            if paragraphs * 16 > GOAL[name]:
+                failures.append(f'{name}: resident {paragraphs * 16} bytes, more than {GOAL[name]}')
             rows.append((name, paragraphs, environment))
         print(f'{"program":<13}{"resident bytes":>15}{"paragraphs":>12}'
               f'{"environment":>13}{"reference":>11}{"goal":>7}')
