@@ -17,6 +17,8 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
                      the same after a pop-up that computed on the coprocessor
             burst:   keys typed faster than the flash, then Num Lock: all are
                      the calculator's, none reaches DOS; Num Lock ends EEX
+            rows:    in 43- and 50-line text the window reaches the last rows
+                     (edge key and held M) and closing gives back every row
   --load    the program loaded at the DOS prompt
 """
 
@@ -82,7 +84,7 @@ class Calculator:
         self.args = args
         self.drive = tempfile.mkdtemp(prefix='numlet-e2e-drive-')
         for name in ('FONTCAL.COM', 'KEYECHO.COM', 'X87KEEP.COM', 'MEMDUMP.COM', 'IDLECALL.COM',
-                     'NUMLET.COM', 'NUMLET87.COM'):
+                     'TEXTROWS.COM', 'NUMLET.COM', 'NUMLET87.COM'):
             found = [d for d in args.programs if os.path.exists(os.path.join(d, name))]
             if not found:
                 raise DosboxError(name + ' is in none of ' + ', '.join(args.programs))
@@ -247,8 +249,7 @@ def scenario_prompt(calc):
             s.key_up(key)
         bad = calc.outside_unchanged(image, before, col, row)
         check(not bad, f'after held {key}: cells outside the window changed: {bad[:8]}')
-    time.sleep(0.5)
-    image = calc.wait_window(expected, 59, 0)   # the keys typed nothing
+    # The keys typed nothing: the edge keys' windows below show the display.
 
     # The edge keys jump.
     for key, token in [('Next', 'PgDn'), ('Home', 'Home'), ('Prior', 'PgUp'), ('End', 'End'),
@@ -283,9 +284,10 @@ def report_stack_use(calc, program):
     # The resident block ends at the top of the stack.
     size = (symbol(map_path, '__stack_top') + 15) // 16 * 16
     calc.session.type_line('MEMDUMP ' + name)
+    # DOSBox writes the host file in order: its first `size` bytes are there
+    # once it is that long.
     poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) >= size, 20, 0.2,
          'DUMP.BIN')
-    time.sleep(0.5)
     with open(dump_path, 'rb') as f:
         dump = f.read()
     # The interrupt stack is the lowest part of the program's stack.
@@ -402,8 +404,9 @@ def scenario_burst(calc):
     calc.wait_window(calc.expected([]))
     s.key(*[XKEY[t] for t in ['1', '2', '3', 'Enter', '4', '5', '6', '+']], 'Num_Lock', delay=100)
     calc.wait_screen_as(before, 20)
-    time.sleep(1)
-    check(calc.only_prompt(s.shot()), 'keys typed for the calculator reached DOS')
+    deadline = time.monotonic() + 1.5
+    while time.monotonic() < deadline:
+        check(calc.only_prompt(s.shot()), 'keys typed for the calculator reached DOS')
     s.key('Num_Lock')
     s.wait_for(lambda im: calc.display_text(im, 59, 0) == '579.0000         ', 10, 'X = 579')
     # EEX waits for its own key; Num Lock ends it as that key would.
@@ -446,11 +449,15 @@ def scenario_mode1(calc):
     s.key('F10')
     calc.load_programs()
     s.type_line('KEYECHO 4')
-    time.sleep(1.0)
     before = s.wait_for(lambda im: calc.font.text(im.halve_width(), 0, 0, 7) == 'KEYECHO', 15,
                         'KEYECHO in 40 columns')
     s.key('ctrl+F6')          # DOSBox starts recording its sound
-    time.sleep(0.3)
+    captures = os.path.join(s.work, 'capture')
+
+    def waves():
+        return ([os.path.join(captures, f) for f in os.listdir(captures) if f.endswith('.wav')]
+                if os.path.isdir(captures) else [])
+    poll(waves, 10, 0.05, 'DOSBox to start recording')
     s.key('Num_Lock')
     deadline = time.monotonic() + 1.5
     while time.monotonic() < deadline:
@@ -460,15 +467,19 @@ def scenario_mode1(calc):
                    for r in range(25) for c in range(80) if not (r == 0 and c >= 76))
         check(same, 'the screen changed in mode 1')
     s.key('ctrl+F6')
-    time.sleep(0.5)
+
+    def finished(path):
+        # DOSBox fills in the RIFF size when it stops recording.
+        with open(path, 'rb') as f:
+            header = f.read(8)
+        return len(header) == 8 and int.from_bytes(header[4:], 'little') == os.path.getsize(path) - 8
+    poll(lambda: all(finished(w) for w in waves()), 10, 0.05, 'DOSBox to end the recording')
     s.key('Num_Lock')
     s.key('y')
     s.wait_for(lambda im: calc.font.text(im.halve_width(), 0, 1, 4) == '1579', 10,
                'the key after the tones')
-    captures = os.path.join(s.work, 'capture')
-    waves = [os.path.join(captures, f) for f in os.listdir(captures) if f.endswith('.wav')]
-    check(len(waves) == 1, f'sound captures: {waves}')
-    runs = tone_runs(waves[0])
+    check(len(waves()) == 1, f'sound captures: {waves()}')
+    runs = tone_runs(waves()[0])
     check(len(runs) >= 3 and all(abs(hz - want) <= want * 0.04
                                  for (hz, _), want in zip(runs, [1000, 1250, 1500])),
           f'tones heard (Hz, s): {runs}')
@@ -527,9 +538,74 @@ def scenario_idle(calc):
     s.wait_for(lambda im: any(l.startswith('C:\\>') for l in calc.lines(im)), 10, 'the prompt')
 
 
+def scenario_rows(calc):
+    s = calc.session
+    calc.num_lock_off_at_keyecho()
+    s.key('F10')
+    calc.load_programs()
+    for rows, lines in ((43, 350), (50, 400)):
+        s.type_line(f'TEXTROWS {rows}')
+        # TEXTROWS fills every row with coloured cells, the last row too.
+        ch = lines // rows
+
+        def filled(im):
+            return (im.height == lines and im.width == 640 and
+                    any(im.rgb[(lines - 1 - y) * 640 * 3:(lines - y) * 640 * 3].count(0) < 640 * 3
+                        for y in range(ch)))
+        before = s.wait_for(filled, 20, f'{rows} rows of TEXTROWS')
+
+        def block(im, col, row):
+            return [im.rgb[((row * ch + y) * 640 + col * 8) * 3:((row * ch + y) * 640 + (col + WINDOW_W) * 8) * 3]
+                    for y in range(WINDOW_H * ch)]
+
+        def only_window_at(im, col, row, window=None):
+            # The window's cells differ from the screen (or are `window`),
+            # every other pixel is as before.
+            inside = block(im, col, row)
+            if window is not None and inside != window:
+                return False
+            if window is None and inside == block(before, col, row):
+                return False
+            top, bottom = row * ch * 640 * 3, (row + WINDOW_H) * ch * 640 * 3
+            if im.rgb[:top] != before.rgb[:top] or im.rgb[bottom:] != before.rgb[bottom:]:
+                return False
+            for y in range(row * ch, (row + WINDOW_H) * ch):
+                left, right = (y * 640 + col * 8) * 3, (y * 640 + (col + WINDOW_W) * 8) * 3
+                if (im.rgb[y * 640 * 3:left] != before.rgb[y * 640 * 3:left] or
+                        im.rgb[right:(y + 1) * 640 * 3] != before.rgb[right:(y + 1) * 640 * 3]):
+                    return False
+            return True
+
+        last = rows - WINDOW_H
+        s.key('Num_Lock')
+        image = s.wait_for(lambda im: only_window_at(im, 59, 0), 20, f'the window at 59,0 of {rows}')
+        window = block(image, 59, 0)
+        # The edge key and a held key both reach the last rows; the window
+        # looks the same wherever it is.
+        s.key('z')
+        s.wait_for(lambda im: only_window_at(im, 59, last, window), 10, f'the window at 59,{last}')
+        s.key('w')
+        s.wait_for(lambda im: only_window_at(im, 59, 0, window), 10, 'the window back at 59,0')
+        s.key_down('m')
+        try:
+            s.wait_for(lambda im: only_window_at(im, 59, last, window), 20,
+                       f'held M to 59,{last}')
+        finally:
+            s.key_up('m')
+        s.key('a')
+        s.wait_for(lambda im: only_window_at(im, 0, last, window), 10, f'the window at 0,{last}')
+        s.key('w', 's')
+        s.wait_for(lambda im: only_window_at(im, 59, 0, window), 10, 'the window at 59,0 again')
+        s.key('Num_Lock')
+        s.wait_for(lambda im: im.rgb == before.rgb, 10, f'all {rows} rows exactly as before')
+        s.key('F10')
+        s.wait_for(lambda im: im.height == 400 and any(l.startswith('C:\\>') for l in calc.lines(im)),
+                   10, 'the prompt in 25 rows')
+
+
 SCENARIOS = {'prompt': scenario_prompt, 'program': scenario_program, 'typed': scenario_typed,
              'mode1': scenario_mode1, 'x87': scenario_x87, 'idle': scenario_idle,
-             'burst': scenario_burst}
+             'burst': scenario_burst, 'rows': scenario_rows}
 
 
 def main():

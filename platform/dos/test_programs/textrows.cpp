@@ -1,8 +1,9 @@
-// TEXTROWS.COM: "TEXTROWS 50" or "TEXTROWS 28" switches the VGA to 80-column
-// text with that many rows (mode 3 on 400 scan lines with the 8 x 8 or the
-// 8 x 14 font; QEMU's VGA BIOS has no 350-line switch for 43 rows), fills
-// every row with a pattern of characters and colours, and waits for keys
-// through the BIOS only; F10 goes back to 25 rows and ends.
+// TEXTROWS.COM: "TEXTROWS 50", "TEXTROWS 43" or "TEXTROWS 28" switches the
+// VGA to 80-column text with that many rows (mode 3 on 400 scan lines with
+// the 8 x 8 or the 8 x 14 font; on 350 lines with the 8 x 8 font for 43,
+// which QEMU's VGA BIOS cannot select but DOSBox's can), fills every row
+// with a pattern of characters and colours, and waits for keys through the
+// BIOS only; F10 goes back to 25 rows (on 400 lines) and ends.
 #include "platform/dos/runtime/startup/dos_program.h"
 #include "platform/dos/test_programs/test_dos.h"
 
@@ -19,6 +20,8 @@ void biosVideo(uint16_t ax, uint16_t bx) {
 
 extern "C" void dosMain() {
     const bool rows28 = testdos::commandTailHas('8');
+    const bool rows43 = testdos::commandTailHas('3');
+    if (rows43) biosVideo(0x1201, 0x0030);   // 350 scan lines at the next mode set
     testdos::setVideoMode(3);
     biosVideo(rows28 ? 0x1111 : 0x1112, 0x0000);   // the 8 x 14 or the 8 x 8 font
     testdos::hideCursor();
@@ -31,5 +34,6 @@ extern "C" void dosMain() {
     testdos::putText(80, 0, 0, "TEXTROWS", 7);
     while (testdos::waitKey() != 0x4400) {   // F10
     }
+    if (rows43) biosVideo(0x1202, 0x0030);   // back to 400 lines
     testdos::setVideoMode(3);
 }
