@@ -18,8 +18,8 @@ usage: freedos_e2e.py GROUP --program NAME --programs DIR... --numlet-script PAT
                   prompt; Num Lock ends an exponent being typed; grey keys
                   and held arrows reach the calculator exactly once; /U
                   refused once a later program has taken INT 9
-         rows:    in 50- and 28-line text the window reaches the last rows,
-                  and closing gives back every row exactly
+         rows:    in 50- and 28-line text and in mode 7 the window reaches
+                  the last rows, and closing gives back every row exactly
 Exit status 77 (a skip) with the reason when the FreeDOS floppy or QEMU is
 missing.
 """
@@ -31,7 +31,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from freedos import SKIP_CODE, Machine, MachineError, floppy_missing_reason, poll  # noqa: E402
+from freedos import (SKIP_CODE, Machine, MachineError, char_keys, floppy_missing_reason,  # noqa: E402
+                     poll)
 from e2e import BANNER, LOADED, WINDOW_H, WINDOW_W, Expected  # noqa: E402
 
 USAGE = ['Numlet 1.0, a resident pop-up RPN scientific calculator.',
@@ -73,6 +74,7 @@ def check(condition, message):
 class Session:
     def __init__(self, args):
         self.args = args
+        self.mono = False   # the screen at B0000h (mode 7)
         files = [self.find(n) for n in ('NUMLET.COM', 'NUMLET87.COM', 'DOSLOOP.COM', 'TEXTROWS.COM',
                                         'SLOWKEYS.COM')]
         self.m = Machine(files)
@@ -95,7 +97,7 @@ class Session:
     def wait_window(self, exp, col=None, row=None, timeout=15):
         return self.m.wait_screen(lambda s: self.window_ok(s, exp, col, row), timeout,
                                   f'the window |{exp.display}| at {col if col is not None else exp.col},'
-                                  f'{row if row is not None else exp.row}')
+                                  f'{row if row is not None else exp.row}', mono=self.mono)
 
     def outside_same(self, screen, before, col, row):
         return [(c, r) for r in range(before.rows) for c in range(80)
@@ -106,18 +108,24 @@ class Session:
         # A key flashes for 250 ms and the BIOS buffer holds 15: a steady pace.
         self.m.keys(*[keys[t] for t in tokens], gap=0.12)
 
-    def type_command(self, line, chunk=6):
-        """Types a command at the prompt and Enter: a few characters at a
-        time, each lot once the shell has echoed the last, so that a host
-        slow to run the PC never finds QEMU's 16-byte keyboard queue full."""
+    def type_command(self, line):
+        """Types a command at the prompt and Enter, briskly but a few keys at
+        a time, each lot once the shell has echoed the last: QEMU's keyboard
+        holds 16 bytes, and a host slow to run the PC must not find it full."""
         def echoed(typed):
             col, row = self.m.cursor()
             return (col == len(PROMPT) + len(typed) and
                     self.m.screen().text(0, row, col) == PROMPT + typed)
-        for end in range(chunk, len(line) + chunk, chunk):
-            self.m.type_text(line[end - chunk:end])
-            poll(lambda: echoed(line[:end]), 10, f'the prompt to echo {line[:end]!r}')
-        self.m.type_text('\n')
+        start = 0
+        while start < len(line):
+            end, size = start, 0
+            while end < len(line) and size + 2 * len(char_keys(line[end])) <= 12:
+                size += 2 * len(char_keys(line[end]))
+                end += 1
+            self.m.keys(*[char_keys(c) for c in line[start:end]], gap=0, hold_ms=10)
+            poll(lambda: echoed(line[:end]), 10, f'the prompt to echo {line[:end]!r}', 0.02)
+            start = end
+        self.m.keys('ret', gap=0, hold_ms=10)
 
     def command(self, line, expect, timeout=10):
         """Types a command at the prompt; returns the lines it printed."""
@@ -318,11 +326,13 @@ def group_indos(s):
 
 def group_rows(s):
     s.load()
-    for rows in (50, 28):
-        s.type_command(f'TEXTROWS {rows}')
+    for rows, argument, mono in ((50, '50', False), (28, '28', False), (25, '7', True)):
+        s.mono = mono
+        s.type_command(f'TEXTROWS {argument}')
         before = s.m.wait_screen(lambda scr: scr.text(0, 0, 8) == 'TEXTROWS', 10, f'{rows} rows',
-                                 rows=rows)
+                                 rows=rows, mono=mono)
         check(s.m.rows() == rows, f'the BIOS reports {s.m.rows()} rows, not {rows}')
+        check(s.m.memory(0x449, 1)[0] == (7 if mono else 3), 'not the video mode asked for')
         s.num_lock()
         exp = s.expected([])
         s.wait_window(exp, 59, 0)
@@ -335,7 +345,9 @@ def group_rows(s):
         s.m.keys('a')
         s.wait_window(exp, 0, rows - WINDOW_H)
         s.num_lock()
-        s.m.wait_screen(lambda scr: scr == before, 10, f'all {rows} rows exactly as before', rows=rows)
+        s.m.wait_screen(lambda scr: scr == before, 10, f'all {rows} rows exactly as before', rows=rows,
+                        mono=mono)
+        s.mono = False
         s.m.keys('f10')
         s.m.wait_screen(lambda scr: 'A:\\>' in scr.lines(), 10, 'the prompt in 25 rows', rows=25)
         s.m.keys('num_lock')   # a fresh start for the next height: the window back at the top

@@ -8,6 +8,7 @@
 namespace testdos {
 
 constexpr uint16_t colourText = 0xB800;
+constexpr uint16_t monoText = 0xB000;   // mode 7
 
 inline void setVideoMode(uint8_t mode) {
     pc::Registers r;
@@ -24,16 +25,16 @@ inline void hideCursor() {
 
 // One cell of text video memory in a screen `columns` wide.
 inline void putCell(uint8_t columns, uint8_t column, uint8_t row, uint8_t character,
-                    uint8_t attribute) {
+                    uint8_t attribute, uint16_t segment = colourText) {
     const uint32_t offset = (uint32_t(row) * columns + column) * 2;
-    pc::farWrite8(colourText, offset, character);
-    pc::farWrite8(colourText, offset + 1, attribute);
+    pc::farWrite8(segment, offset, character);
+    pc::farWrite8(segment, offset + 1, attribute);
 }
 
 inline void putText(uint8_t columns, uint8_t column, uint8_t row, const char* text,
-                    uint8_t attribute) {
+                    uint8_t attribute, uint16_t segment = colourText) {
     for (; *text != '\0'; ++text, ++column)
-        putCell(columns, column, row, uint8_t(*text), attribute);
+        putCell(columns, column, row, uint8_t(*text), attribute, segment);
 }
 
 // Four upper-case hexadecimal digits and a terminator.
