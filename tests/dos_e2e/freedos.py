@@ -24,10 +24,29 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-# The team's floppy beside the checkout; NUMLET_FREEDOS_FLOPPY names another
-# (a git worktree of the checkout, or a floppy of one's own).
-FLOPPY = os.environ.get('NUMLET_FREEDOS_FLOPPY') or os.path.join(
-    ROOT, '..', 'shared', 'freedos', 'freedos-boot-1440k.img')
+FLOPPY_PATH = os.path.join('..', 'shared', 'freedos', 'freedos-boot-1440k.img')
+
+
+def main_checkout():
+    """The checkout a git worktree belongs to (ROOT itself when it is one)."""
+    r = subprocess.run(['git', '-C', ROOT, 'rev-parse', '--path-format=absolute', '--git-common-dir'],
+                       capture_output=True, text=True)
+    return os.path.dirname(r.stdout.strip()) if r.returncode == 0 and r.stdout.strip() else ROOT
+
+
+def find_floppy():
+    """NUMLET_FREEDOS_FLOPPY, else the team's floppy beside the checkout, or
+    beside the checkout this worktree belongs to."""
+    if os.environ.get('NUMLET_FREEDOS_FLOPPY'):
+        return os.environ['NUMLET_FREEDOS_FLOPPY']
+    for checkout in (ROOT, main_checkout()):
+        path = os.path.normpath(os.path.join(checkout, FLOPPY_PATH))
+        if os.path.isfile(path):
+            return path
+    return os.path.normpath(os.path.join(ROOT, FLOPPY_PATH))
+
+
+FLOPPY = find_floppy()
 SKIP_CODE = 77   # CTest's SKIP_RETURN_CODE for these tests
 
 
