@@ -1,5 +1,6 @@
 // Terminal input to tokens: keys in their legacy and kitty-protocol forms,
-// mouse reports, pastes, focus events and answers to queries.
+// mouse reports, pastes, focus events and answers to queries (control
+// strings among them).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,10 @@ enum class TokenKind : uint8_t {
     kittyFlags,   // answer to the kitty protocol query `CSI ? u`
     deviceAttributes,  // answer to `CSI c`
     cursorPosition,    // answer to `CSI 6 n`: `CSI row ; column R`
+    secondaryAttributes,   // answer to `CSI > c`: `CSI > kind ; version ; x c`
+    modeReport,        // answer to DECRQM `CSI ? mode $ p`: `CSI ? mode ; state $ y`
+    terminalVersion,   // answer to XTVERSION `CSI > 0 q`: `DCS > | name ST`
+    controlString,     // another DCS, OSC, APC, PM or SOS string (answers to queries)
     other,        // anything else: unknown sequences, control bytes, garbage
 };
 
@@ -34,6 +39,7 @@ struct Token {
     bool hotKey = false;           // F12 or Num Lock
     bool modified = false;         // Ctrl, Alt or another modifier besides Shift
     uint32_t row = 0, column = 0;  // of a cursor position answer, 1-based
+    uint32_t values[3] = {};       // the numbers of a secondaryAttributes or modeReport answer
     uint8_t length = 0;            // the raw bytes, exactly as they came
     uint8_t bytes[maxTokenBytes];
 
@@ -60,6 +66,7 @@ public:
     void expire() { expired_ = true; }
 
     bool inPaste() const { return inPaste_; }
+    bool inString() const { return inString_; }
 
 private:
     enum class Scan { complete, incomplete };
@@ -67,6 +74,7 @@ private:
     Scan scanEscape(Token& token);
     Scan scanCsi(Token& token);
     Scan scanPaste(Token& token);
+    Scan scanString(Token& token);
     Scan scanUtf8(Token& token);
     void take(Token& token, size_t count);
     void compact();
@@ -75,6 +83,7 @@ private:
     size_t read_ = 0;
     bool expired_ = false;
     bool inPaste_ = false;
+    bool inString_ = false;   // inside a control string longer than a token
 };
 
 }  // namespace terminal

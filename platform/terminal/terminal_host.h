@@ -17,6 +17,7 @@
 #include "platform/terminal/pty_child.h"
 #include "platform/terminal/scan_encoder.h"
 #include "platform/terminal/shadow_screen.h"
+#include "platform/terminal/terminal_answers.h"
 #include "shell/platform.h"
 
 namespace terminal {
@@ -32,6 +33,8 @@ struct Host {
 
     Child child;
     bool masterOpen = false;
+    int64_t lastChildOutputMs = 0;
+    int64_t pendingSinceMs = -1;      // a pop-up waits for the output to stand at a boundary
     bool childExited = false;
     int childStatus = 0;
 
@@ -49,7 +52,10 @@ struct Host {
     std::string toChild;              // keys the child has not taken yet
 
     bool kitty = false;               // the terminal answered the kitty query
+    OuterTerminal outer = OuterTerminal::generic;
+    PopUpScreen popUpScreen = PopUpScreen::shadowRedraw;   // while the program is on the normal screen
     bool up = false;                  // the calculator is on the screen
+    PopUpScreen upOn = PopUpScreen::shadowRedraw;   // the screen this pop-up is drawn on
     Overlay overlay;
     OverlayRenderer renderer;
     bool repaint = false;             // the terminal was resized while up
@@ -65,6 +71,18 @@ void writeTerminal(std::string_view text);
 // switches the terminal to raw mode and asks it what it can do.
 void prepareTerminal();
 
+// Asks the terminal what it is and can do (terminal_queries.cpp).
+void queryTerminal();
+// Moves the shadow's cursor (not the terminal's) to row and column, 1-based.
+void placeShadowCursor(int row, int column);
+
+// Reads the terminal's input into the decoder; a terminal that is gone
+// ends numlet.
+void readInput();
+// While the calculator is down every input goes to the child unchanged,
+// except the hot key, which becomes the Num Lock key's make and break.
+void handleTokenDown(const Token& token);
+
 // Text of numlet's own (the banner): to the terminal and the shadow.
 void writeConsoleText(const std::string& text);
 
@@ -79,9 +97,17 @@ void writeConsoleText(const std::string& text);
 // what comes after numlet (it ended without switching it off).
 std::string modesLeftOn();
 
+// Switches on again what modesLeftOn switched off; a program on the
+// alternate screen gets it back drawn from the shadow.
+std::string modesOfChild();
+
 // The calculator comes up / goes down around the main loop.
 void beginSession();
 void endSession();
+// The terminal's side of those: the calculator's screen taken (drawn at
+// the next flushScreen) and given back, the program's shown again.
+std::string takeScreenForCalculator();
+std::string giveScreenBackFromCalculator();
 
 // Sends the changed cells of the calculator's screen.
 void flushScreen();

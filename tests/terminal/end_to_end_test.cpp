@@ -192,16 +192,41 @@ TEST(EndToEnd, OutputWaitsWhileUpAndNoneIsLost) {
     EXPECT_EQ(expected, 201);
 }
 
-TEST(EndToEnd, TooSmallTerminalRefusesAndShowsNothing) {
-    StatusFile status;
-    TmuxSession t(60, 20, status.after(command("colours")));
-    ASSERT_TRUE(t.waitForText("READY"));
-    const std::string before = t.screenWithColours();
-    t.keys({"F12"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(t.screenWithColours(), before);
-    t.keys({"x"});
-    EXPECT_EQ(status.read(), "7");
+TEST(EndToEnd, TerminalSmallerThanTheWindowRefusesAndShowsNothing) {
+    for (const auto& [columns, rows] : {std::pair{20, 16}, {21, 15}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        StatusFile status;
+        TmuxSession t(columns, rows, status.after(command("colours")));
+        ASSERT_TRUE(t.waitForText("READY"));
+        const std::string before = t.screenWithColours();
+        t.keys({"F12"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_EQ(t.screenWithColours(), before);
+        t.keys({"x"});
+        EXPECT_EQ(status.read(), "7");
+    }
+}
+
+TEST(EndToEnd, AnyTerminalThatHoldsTheWindowWillDo) {
+    // The edges are the terminal's own, whatever its size.
+    for (const auto& [columns, rows] : {std::pair{21, 16}, {60, 20}, {79, 25}, {80, 24}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        TmuxSession t(columns, rows, command("colours"));
+        ASSERT_TRUE(t.waitForText("READY"));
+        const std::string before = t.screenWithColours();
+        const std::string cursor = t.cursor();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, columns - 21, 0)) << t.screen();
+        t.keys({"z"});
+        ASSERT_TRUE(windowAt(t, columns - 21, rows - 16)) << t.screen();
+        t.keys({"a"});
+        ASSERT_TRUE(windowAt(t, 0, rows - 16)) << t.screen();
+        t.keys({"Up"});
+        ASSERT_TRUE(windowAt(t, 0, std::max(rows - 17, 0))) << t.screen();
+        t.keys({"F12"});
+        EXPECT_TRUE(screenBecomes(t, before)) << t.screenWithColours();
+        EXPECT_EQ(t.cursor(), cursor);
+    }
 }
 
 TEST(EndToEnd, ResizeWhileUpKeepsTheWindowOnTheScreen) {
@@ -285,11 +310,17 @@ TEST(EndToEnd, CommandThatCannotRun) {
     TmuxSession t2(80, 25, status2.after(numlet + " " + plain));
     EXPECT_EQ(status2.read(), "126");
     unlink(plain.c_str());
+    StatusFile status3;
+    TmuxSession t3(80, 25, status3.after(numlet + " ''"));
+    EXPECT_EQ(status3.read(), "127");
+    EXPECT_TRUE(t3.waitForText("numlet: empty command name\n"));
 }
 
 TEST(CommandLine, HelpVersionAndNoTerminal) {
     int status = -1;
-    EXPECT_NE(shellOutput(numlet + " --help", &status).find("Usage: numlet [COMMAND [ARG...]]"), std::string::npos);
+    const std::string help = shellOutput(numlet + " --help", &status);
+    EXPECT_NE(help.find("Usage: numlet [COMMAND [ARG...]]"), std::string::npos);
+    EXPECT_NE(help.find("21 columns by 16 rows"), std::string::npos);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(shellOutput(numlet + " --version", &status), "numlet 1.0\n");
     EXPECT_EQ(status, 0);
@@ -298,19 +329,26 @@ TEST(CommandLine, HelpVersionAndNoTerminal) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
 }
 
-TEST(EndToEnd, EarlierScreenGoesToScrollbackAndTheBannerComesBack) {
-    TmuxSession t(80, 25, "echo earlier one; echo earlier two; printf partial; " + numlet +
+TEST(EndToEnd, NothingOnTheScreenIsWipedAtStartAndThePopUpLeavesItAll) {
+    TmuxSession t(80, 25, "echo earlier one; printf '\\033[1;35mearlier two\\033[0m\\n'; printf partial; " + numlet +
                               " sh -c 'echo hello; sleep 60'");
     ASSERT_TRUE(t.waitForText("hello"));
+    const std::vector<std::string> lines = t.lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "earlier one");
+    EXPECT_EQ(lines[1], "earlier two");
+    EXPECT_EQ(lines[2], "partial");   // numlet's banner starts on a line of its own
+    EXPECT_EQ(t.history(), t.screen());   // nothing pushed into the scrollback
     const std::string before = t.screenWithColours();
-    EXPECT_EQ(before.find("earlier"), std::string::npos);   // scrolled away, not lost:
-    EXPECT_NE(t.history().find("earlier one\nearlier two\npartial"), std::string::npos);
+    const std::string cursor = t.cursor();
     t.keys({"F12"});
     ASSERT_TRUE(windowAt(t, 59, 0));
-    t.keys({"a"});   // over the banner and the program's line
+    EXPECT_EQ(cursorField(t.cursor(), 7), "1");   // drawn on the alternate screen
+    t.keys({"a"});   // over the earlier lines, the banner and the program's line
     ASSERT_TRUE(windowAt(t, 0, 0));
     t.keys({"F12"});
-    EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
+    EXPECT_TRUE(screenBecomes(t, before)) << t.screen();   // the earlier lines too, colours and all
+    EXPECT_EQ(t.cursor(), cursor);
 }
 
 TEST(EndToEnd, CursorWaitingToWrapStillWraps) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -208,7 +209,7 @@ TEST(KittyTerminal, WithoutTheProtocolNothingIsPushed) {
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 58; }));
     t.send("\x1b[24~");
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
-    EXPECT_EQ(t.output().find("\x1b[>"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(t.output(), std::regex("\x1b\\[>[0-9]*u")));
     EXPECT_EQ(t.output().find("\x1b[<u"), std::string::npos);
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
@@ -219,13 +220,16 @@ TEST(KittyTerminal, PopUpAskedInsideASequenceWaitsForItsEnd) {
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
     t.pump(100);   // the program now stands inside "ESC [ 3"
     t.send("\x1b[24~");
-    t.pump(300);
+    t.pump(50);
     EXPECT_LT(t.windowColumnOnRow(0), 0);   // not yet
     t.send("c");   // the program ends its sequence: the calculator comes up after it
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
     // The sequence is whole on the terminal before the calculator's first
     // byte; the rest of the program's output waits until it closes.
-    EXPECT_NE(t.output().find("\x1b[31m\x1b[?25l"), std::string::npos);
+    const size_t sequence = t.output().find("\x1b[31m");
+    ASSERT_NE(sequence, std::string::npos);
+    EXPECT_LT(sequence, t.output().find("\x1b[?25l", sequence));
+    EXPECT_EQ(t.output().find('\x18'), std::string::npos);   // nothing cancelled
     EXPECT_EQ(t.text().find("DONE"), std::string::npos);
     t.send("\x1b[24~");
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
@@ -233,6 +237,27 @@ TEST(KittyTerminal, PopUpAskedInsideASequenceWaitsForItsEnd) {
     const std::string text = t.text();
     const int doneRow = int(std::count(text.begin(), text.begin() + text.find("DONE"), '\n'));
     EXPECT_EQ(t.screen().cell(doneRow, 0).rendition.foreground, (terminal::Colour{1, 1}));   // red, as asked
+    t.send("q");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(KittyTerminal, SequenceThatNeverEndsIsCancelledAfterAQuarterSecond) {
+    PlayedTerminal t(false, {numlet, fixture, "partial"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
+    t.pump(100);
+    const size_t from = t.output().size();
+    const auto start = std::chrono::steady_clock::now();
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 0.24);
+    EXPECT_LT(seconds, 2.0);
+    // CAN first, before anything of the calculator's.
+    EXPECT_EQ(t.output().find('\x18', from), from);
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    t.send("c");   // the rest of the cancelled sequence is plain text now
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("1mDONE") != std::string::npos; })) << t.text();
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
 }
@@ -281,7 +306,7 @@ TEST(KittyTerminal, KeysRightAfterTheHotKeyAreTheCalculators) {
 }
 
 TEST(KittyTerminal, TooSmallATerminalRingsThreeBells) {
-    PlayedTerminal t(false, {numlet, fixture, "colours"}, 24, 80);
+    PlayedTerminal t(false, {numlet, fixture, "colours"}, 16, 20);   // one column short of the window
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
     const size_t from = t.output().size();
     const auto start = std::chrono::steady_clock::now();
