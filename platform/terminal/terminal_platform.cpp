@@ -54,6 +54,8 @@ uint16_t readKey() {
 }
 
 bool numLockOn() { return host.bios.numLock(); }
+uint16_t keyBufferHead() { return host.bios.head(); }
+uint16_t keyBufferTail() { return host.bios.tail(); }
 
 // Any terminal that holds the whole window will do.
 uint8_t videoMode() {
