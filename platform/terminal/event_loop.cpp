@@ -32,12 +32,16 @@ constexpr size_t childChunk = 65536;
 volatile sig_atomic_t childSignalled = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t stopSignal = 0;
+volatile sig_atomic_t suspendAsked = 0;   // SIGTSTP
+volatile sig_atomic_t continued = 0;      // SIGCONT
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int sig) {
     const int saved = errno;
     if (sig == SIGCHLD) childSignalled = 1;
     else if (sig == SIGWINCH) resized = 1;
+    else if (sig == SIGTSTP) suspendAsked = 1;
+    else if (sig == SIGCONT) continued = 1;
     else stopSignal = sig;
     const char byte = 0;
     [[maybe_unused]] ssize_t n = write(signalPipe[1], &byte, 1);
@@ -71,7 +75,7 @@ void installSignals() {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGCHLD, SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGCHLD, SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGCONT}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = onCrash;
     sa.sa_flags = SA_RESETHAND;
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
@@ -201,6 +205,15 @@ void handleSignals() {
     while (read(signalPipe[0], drain, sizeof drain) > 0) {
     }
     if (stopSignal != 0) leave(128 + stopSignal);
+    if (suspendAsked) {
+        suspendAsked = 0;
+        stopAndContinue(onSignal);
+        continued = 0;
+    }
+    if (continued) {
+        continued = 0;
+        continuedFromOutside();
+    }
     if (resized) {
         resized = 0;
         applyResize();
@@ -223,13 +236,6 @@ void processInputDown() {
     }
 }
 
-void enterRawMode() {
-    termios raw = host.saved;
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) host.raw = true;
-}
 
 bool isAnswer(TokenKind kind) {
     switch (kind) {
@@ -281,6 +287,14 @@ void drainChildOutput() {
 
 }  // namespace
 
+void enterRawMode() {
+    termios raw = host.saved;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) host.raw = true;
+}
+
 void readInput() {
     uint8_t buffer[4096];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -294,6 +308,7 @@ void readInput() {
 }
 
 void handleTokenDown(const Token& token) {
+    if (takeCursorReport(token)) return;
     if (token.kind == TokenKind::key && token.hotKey) {
         if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
         ScanGroup groups[2];
@@ -360,6 +375,7 @@ void pumpKeys() {
     while (host.decoder.next(token)) {
         // The terminal's answers to the program's own queries wait for it;
         // mouse reports, pastes and the like are dropped.
+        if (takeCursorReport(token)) continue;
         if (isAnswer(token.kind)) {
             host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
             continue;

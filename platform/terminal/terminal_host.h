@@ -59,6 +59,7 @@ struct Host {
     Overlay overlay;
     OverlayRenderer renderer;
     bool repaint = false;             // the terminal was resized while up
+    bool cursorReportWanted = false;  // numlet asked where the cursor is (job_control.cpp)
     platform::CursorInfo cursor{6, 7, 0, 0};
 };
 
@@ -82,6 +83,17 @@ void readInput();
 // While the calculator is down every input goes to the child unchanged,
 // except the hot key, which becomes the Num Lock key's make and break.
 void handleTokenDown(const Token& token);
+
+// Raw mode on the terminal, from the settings numlet found.
+void enterRawMode();
+
+// Job control (job_control.cpp). SIGTSTP: gives the terminal back, stops,
+// and once continued takes it again; `stopHandler` is put back on SIGTSTP.
+void stopAndContinue(void (*stopHandler)(int));
+// SIGCONT after a stop numlet could not see coming (SIGSTOP).
+void continuedFromOutside();
+// Takes the answer to numlet's own cursor query; false for other tokens.
+bool takeCursorReport(const Token& token);
 
 // Text of numlet's own (the banner): to the terminal and the shadow.
 void writeConsoleText(const std::string& text);

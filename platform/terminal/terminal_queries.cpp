@@ -66,6 +66,7 @@ void queryTerminal() {
     ask(startQueries, answers);
     host.kitty = answers.kittyFlags;
     host.outer = outerTerminalOf(answers, environmentNow());
+    host.shadow->setOuterTerminal(host.outer);
     const int terminfo = terminfoAlternateScreen();
     int probe = -1;
     if (!answers.modesReported() && terminfo != 0 && answers.cursorRow > 0)

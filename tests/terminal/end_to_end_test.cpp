@@ -442,3 +442,98 @@ TEST(EndToEnd, CursorWaitingToWrapStillWraps) {
     EXPECT_EQ(withCalculator, without);
     EXPECT_NE(without.find("\npq\n"), std::string::npos);
 }
+
+namespace {
+
+// The pane's screen modes: alternate screen, mouse reports (any, SGR),
+// keypad, cursor keys, cursor shown.
+std::string paneModes(TmuxSession& t) {
+    std::string out = t.run("display-message -p '#{alternate_on},#{mouse_any_flag},#{mouse_sgr_flag},#{keypad_flag},"
+                            "#{keypad_cursor_flag},#{cursor_flag}'");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// The terminal settings of the pane's pseudo-terminal, as stty prints them.
+std::string paneSettings(TmuxSession& t) {
+    std::string tty = t.run("display-message -p '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    return shellOutput("stty -a -F " + tty);
+}
+
+bool rawMode(const std::string& settings) {
+    return settings.find("-icanon") != std::string::npos && settings.find("-echo ") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(EndToEnd, StoppedNumletGivesTheTerminalBackAndTakesItAgainOnFg) {
+    StatusFile status;   // only its name, for the pid
+    const std::string pidFile = status.path + ".pid";
+    TmuxSession t(80, 25, "PS1='$ ' bash --norc --noprofile --noediting -i");
+    ASSERT_TRUE(t.waitForText("$"));
+    t.keys({"sh -c 'echo $$ > " + pidFile + "; exec " + command("full") + "'", "Enter"});
+    ASSERT_TRUE(t.waitForText("ALT READY"));
+    std::string pid;
+    ASSERT_TRUE(t.waitFor([&](const std::string&) { return bool(std::ifstream(pidFile) >> pid); }));
+    unlink(pidFile.c_str());
+    const std::string before = t.screenWithColours();
+    const std::string cursor = t.cursor();
+    const std::string modes = paneModes(t);
+    EXPECT_EQ(modes, "1,1,1,1,1,1");
+    EXPECT_TRUE(rawMode(paneSettings(t)));
+
+    for (bool up : {false, true}) {
+        SCOPED_TRACE(up ? "calculator up" : "calculator down");
+        if (up) {
+            t.keys({"F12"});
+            ASSERT_TRUE(windowAt(t, 59, 0));
+        }
+        kill(std::stoi(pid), SIGTSTP);
+        ASSERT_TRUE(t.waitForText("Stopped")) << t.screen();
+        // The program's screen and modes are off, the calculator with them.
+        EXPECT_EQ(paneModes(t), "0,0,0,0,0,1");
+        EXPECT_NE(t.screen().find("normal two"), std::string::npos);
+        EXPECT_EQ(windowPlace(t.screen()), std::make_pair(-1, -1));
+        t.keys({"fg", "Enter"});
+        if (up) {
+            ASSERT_TRUE(windowAt(t, 59, 0)) << t.screen();
+            EXPECT_TRUE(rawMode(paneSettings(t)));
+            t.keys({"F12"});
+        }
+        EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
+        EXPECT_EQ(t.cursor(), cursor);
+        EXPECT_EQ(paneModes(t), modes);
+        EXPECT_TRUE(rawMode(paneSettings(t)));
+    }
+    t.keys({"F12"});   // the hot key is numlet's, not echoed
+    ASSERT_TRUE(windowAt(t, 59, 0)) << t.screen();
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, -1, -1));
+    t.keys({"q"});
+    ASSERT_TRUE(t.waitForText("normal two"));
+    t.keys({"echo status $?", "Enter"});
+    EXPECT_TRUE(t.waitForText("status 0"));
+}
+
+TEST(EndToEnd, StopAndContinueFromOutsideLeavesItWorking) {
+    StatusFile status;
+    const std::string pidFile = status.path + ".pid";
+    TmuxSession t(80, 25, status.after("sh -c 'echo $$ > " + pidFile + "; exec " + command("colours") + "'"));
+    ASSERT_TRUE(t.waitForText("READY"));
+    std::string pid;
+    ASSERT_TRUE(t.waitFor([&](const std::string&) { return bool(std::ifstream(pidFile) >> pid); }));
+    unlink(pidFile.c_str());
+    const std::string before = t.screenWithColours();
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    kill(std::stoi(pid), SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(std::stoi(pid), SIGCONT);
+    t.keys({"7"});
+    ASSERT_TRUE(t.waitForText("7.0000")) << t.screen();
+    t.keys({"F12"});
+    EXPECT_TRUE(screenBecomes(t, before));
+    t.keys({"x"});
+    EXPECT_EQ(status.read(), "7");
+}

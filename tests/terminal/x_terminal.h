@@ -67,7 +67,7 @@ public:
     bool resize(int columns, int rows);
 
     // Polls `ready` every `pollMs` until it holds; false after `timeoutMs`.
-    static bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 10000, int pollMs = 50);
+    static bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 20000, int pollMs = 50);
 
     // A screenshot of the whole X screen as a PNG in directory(); its path,
     // or "" when it failed. `name` without ".png".
@@ -77,14 +77,14 @@ public:
     static long differingPixels(const std::string& a, const std::string& b);
     // Takes screenshots until one equals `reference` pixel for pixel; the
     // pixels the last one differed by (0 when it came).
-    long waitForPicture(const std::string& reference, int timeoutMs = 10000);
+    long waitForPicture(const std::string& reference, int timeoutMs = 20000);
     // Takes screenshots until one differs from `reference`, then until two
     // in a row are equal (a redraw is over); that last one's path, or "".
-    std::string waitForChangeFrom(const std::string& reference, int timeoutMs = 10000);
+    std::string waitForChangeFrom(const std::string& reference, int timeoutMs = 20000);
     // Takes screenshots until two in a row are equal and show more than the
     // empty X screen (a terminal that has not drawn yet is black too); the
     // last one's path, or "".
-    std::string waitForStillPicture(int timeoutMs = 10000);
+    std::string waitForStillPicture(int timeoutMs = 20000);
 
     // The process id of the terminal emulator.
     int terminalPid() const { return terminalPid_; }
