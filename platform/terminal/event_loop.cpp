@@ -308,7 +308,7 @@ void readInput() {
 }
 
 void handleTokenDown(const Token& token) {
-    if (takeCursorReport(token)) return;
+    if (takeOwnAnswer(token)) return;
     if (token.kind == TokenKind::key && token.hotKey) {
         if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
         ScanGroup groups[2];
@@ -375,7 +375,7 @@ void pumpKeys() {
     while (host.decoder.next(token)) {
         // The terminal's answers to the program's own queries wait for it;
         // mouse reports, pastes and the like are dropped.
-        if (takeCursorReport(token)) continue;
+        if (takeOwnAnswer(token)) continue;
         if (isAnswer(token.kind)) {
             host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
             continue;

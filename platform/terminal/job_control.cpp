@@ -10,13 +10,6 @@
 namespace terminal {
 namespace {
 
-// Others write on the normal screen while numlet is stopped: the shadow's
-// cursor follows the terminal's, whose answer comes with the input.
-void askWhereTheCursorIs() {
-    host.cursorReportWanted = true;
-    writeTerminal("\x1b[6n");
-}
-
 void giveTerminalBack() {
     std::string out;
     if (host.up) out += giveScreenBackFromCalculator();   // it stays up for the calculator
@@ -40,6 +33,8 @@ void takeTerminalAgain(bool givenBack) {
         host.repaint = true;
         flushScreen();
     } else if (!host.shadow->altScreen()) {
+        // Others wrote on the normal screen meanwhile: the shadow's cursor
+        // follows the terminal's.
         askWhereTheCursorIs();
     }
 }
@@ -60,12 +55,5 @@ void stopAndContinue(void (*stopHandler)(int)) {
 }
 
 void continuedFromOutside() { takeTerminalAgain(false); }
-
-bool takeCursorReport(const Token& token) {
-    if (token.kind != TokenKind::cursorPosition || !host.cursorReportWanted) return false;
-    host.cursorReportWanted = false;
-    placeShadowCursor(int(token.row), int(token.column));
-    return true;
-}
 
 }  // namespace terminal

@@ -59,7 +59,10 @@ struct Host {
     Overlay overlay;
     OverlayRenderer renderer;
     bool repaint = false;             // the terminal was resized while up
-    bool cursorReportWanted = false;  // numlet asked where the cursor is (job_control.cpp)
+    bool cursorReportWanted = false;  // numlet asked where the cursor is
+    TerminalAnswers startAnswers;
+    bool startAnswersLate = false;    // the last start-up answer has not come yet
+    int terminfoAlternate = -1;       // the terminfo description has an alternate screen: 1, 0; -1 none
     platform::CursorInfo cursor{6, 7, 0, 0};
 };
 
@@ -74,6 +77,11 @@ void prepareTerminal();
 
 // Asks the terminal what it is and can do (terminal_queries.cpp).
 void queryTerminal();
+// Asks where the terminal's cursor is; the answer moves the shadow's.
+void askWhereTheCursorIs();
+// Takes an answer to numlet's own queries (late start-up answers, the
+// cursor's place); false for any other token, which is the child's.
+bool takeOwnAnswer(const Token& token);
 // Moves the shadow's cursor (not the terminal's) to row and column, 1-based.
 void placeShadowCursor(int row, int column);
 
@@ -92,8 +100,6 @@ void enterRawMode();
 void stopAndContinue(void (*stopHandler)(int));
 // SIGCONT after a stop numlet could not see coming (SIGSTOP).
 void continuedFromOutside();
-// Takes the answer to numlet's own cursor query; false for other tokens.
-bool takeCursorReport(const Token& token);
 
 // Text of numlet's own (the banner): to the terminal and the shadow.
 void writeConsoleText(const std::string& text);

@@ -1,6 +1,7 @@
-// The start-up questions to the terminal outside: where its cursor is,
-// whether it speaks the kitty keyboard protocol, which terminal it is and
-// whether it has an alternate screen. No answer reaches the child.
+// numlet's own questions to the terminal outside: at start-up, where its
+// cursor is, whether it speaks the kitty keyboard protocol, which terminal
+// it is and whether it has an alternate screen; after a stop, where the
+// cursor is. No answer to them reaches the child.
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ int terminfoAlternateScreen();   // terminfo_screen.cpp
 
 namespace {
 
-constexpr int queryTimeoutMs = 500;
+constexpr int queryTimeoutMs = 1500;   // answers later than this are still taken
 
 // Writes `queries` and takes answers until the device attributes (asked
 // last) come or the time is up; other input is the child's.
@@ -53,6 +54,16 @@ int probeAlternateScreen(int row, int column) {
     return 0;
 }
 
+// What the answers decide: the kitty protocol, the terminal outside and
+// the pop-up's screen.
+void applyAnswers(int probe) {
+    const TerminalAnswers& answers = host.startAnswers;
+    host.kitty = answers.kittyFlags;
+    host.outer = outerTerminalOf(answers, environmentNow());
+    host.shadow->setOuterTerminal(host.outer);
+    host.popUpScreen = popUpScreenFor(answers, host.outer, host.terminfoAlternate, probe);
+}
+
 }  // namespace
 
 void placeShadowCursor(int row, int column) {
@@ -62,21 +73,43 @@ void placeShadowCursor(int row, int column) {
 }
 
 void queryTerminal() {
-    TerminalAnswers answers;
+    TerminalAnswers& answers = host.startAnswers;
     ask(startQueries, answers);
-    host.kitty = answers.kittyFlags;
-    host.outer = outerTerminalOf(answers, environmentNow());
-    host.shadow->setOuterTerminal(host.outer);
-    const int terminfo = terminfoAlternateScreen();
+    host.terminfoAlternate = terminfoAlternateScreen();
     int probe = -1;
-    if (!answers.modesReported() && terminfo != 0 && answers.cursorRow > 0)
+    if (!answers.modesReported() && host.terminfoAlternate != 0 && answers.cursorRow > 0)
         probe = probeAlternateScreen(answers.cursorRow, answers.cursorColumn);
-    host.popUpScreen = popUpScreenFor(answers, host.outer, terminfo, probe);
+    applyAnswers(probe);
+    // The rest may still come (a terminal slow to start): it is taken then.
+    host.startAnswersLate = !answers.deviceAttributes;
     // What the screen showed before is unknown to the shadow and stays as
     // it is; the shadow's cursor starts where the terminal's is.
     if (answers.cursorRow > 0) placeShadowCursor(answers.cursorRow, answers.cursorColumn);
     // numlet's own text starts on a line of its own.
     if (answers.cursorColumn > 1) writeConsoleText("\r\n");
+}
+
+void askWhereTheCursorIs() {
+    host.cursorReportWanted = true;
+    writeTerminal("\x1b[6n");
+}
+
+bool takeOwnAnswer(const Token& token) {
+    if (token.kind == TokenKind::cursorPosition && host.cursorReportWanted && !host.startAnswersLate) {
+        host.cursorReportWanted = false;
+        placeShadowCursor(int(token.row), int(token.column));
+        return true;
+    }
+    if (!host.startAnswersLate) return false;
+    // Until the last start-up answer, the first of each kind is numlet's;
+    // a cursor position that comes late is stale and only dropped.
+    if (token.kind == TokenKind::cursorPosition && host.startAnswers.cursorRow >= 0) return false;
+    if (!host.startAnswers.take(token)) return false;
+    if (token.kind == TokenKind::deviceAttributes) {
+        host.startAnswersLate = false;
+        applyAnswers(-1);
+    }
+    return true;
 }
 
 }  // namespace terminal

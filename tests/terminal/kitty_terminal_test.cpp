@@ -111,13 +111,28 @@ private:
     void answer() {
         for (;;) {
             const size_t at = output_.find("\x1b[", scanned_);
-            if (at == std::string::npos || at + 3 > output_.size()) return;
+            if (at == std::string::npos || at + 3 > output_.size()) break;
             scanned_ = at + 2;
-            if (output_.compare(at, 4, "\x1b[6n") == 0) send("\x1b[1;1R");
-            else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) send("\x1b[?0u");
-            else if (output_.compare(at, 3, "\x1b[c") == 0) send("\x1b[?62;22c");
+            if (output_.compare(at, 4, "\x1b[6n") == 0) late_ += "\x1b[1;1R";
+            else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) late_ += "\x1b[?0u";
+            else if (output_.compare(at, 3, "\x1b[c") == 0) late_ += "\x1b[?62;22c";
         }
+        if (late_.empty()) return;
+        if (answerDelayMs_ > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(answerDelayMs_));
+            answerDelayMs_ = 0;   // only the first answers are slow
+        }
+        send(late_);
+        late_.clear();
     }
+
+public:
+    // The next answers wait this long (a terminal still starting up).
+    void delayAnswers(int ms) { answerDelayMs_ = ms; }
+
+private:
+    int answerDelayMs_ = 0;
+    std::string late_;
 
     bool kitty_;
     pid_t pid_ = -1;
@@ -190,6 +205,20 @@ TEST(KittyTerminal, HeldKeysMoveUntilReleasedAndNumLockCloses) {
 
     t.send("x");
     EXPECT_EQ(t.exitStatus(), 7);
+}
+
+TEST(KittyTerminal, AnswersThatComeLateAreStillNumlets) {
+    PlayedTerminal t(true, {numlet, "/bin/sh", "-c", "stty raw -echo; echo GO; dd bs=1 count=3 2>/dev/null | od -An -c"});
+    t.delayAnswers(2500);   // past numlet's wait: the program runs before they come
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }, 8000)) << t.text();
+    t.send("\x1b[24~");   // the kitty answer came late, and counts
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
+    EXPECT_NE(t.output().find("\x1b[>11u"), std::string::npos);
+    t.send("\x1b[57360u\x1b[57360;1:3u");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    t.send("abc");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("a   b   c") != std::string::npos; })) << t.text();
+    EXPECT_EQ(t.exitStatus(), 0);
 }
 
 TEST(KittyTerminal, AnswersToNumletsQueriesNeverReachTheProgram) {

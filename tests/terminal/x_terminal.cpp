@@ -139,7 +139,17 @@ XTerminal::XTerminal(Kind kind, const std::string& command, const Options& optio
         return;
     }
     directory_ = path;
-    if (!startServer()) return;
+    // A display that shows windows already is not ours alone (a server
+    // that lost its socket to ours): another one, then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!startServer()) return;
+        if (!displayHasWindows()) break;
+        endProcess(serverPid_, 3000);
+        serverPid_ = -1;
+        error_ = "every X display tried was in use";
+    }
+    if (serverPid_ < 0) return;
+    error_.clear();
     empty_ = screenshot("empty");
     if (startTerminal(command, options)) findAndFocusWindow();
 }
@@ -196,6 +206,11 @@ bool XTerminal::startServer() {
         return false;
     }
     return true;
+}
+
+bool XTerminal::displayHasWindows() {
+    const ProgramRun run = runProgram({"xdotool", "search", "--onlyvisible", "--name", "."}, {"DISPLAY=" + display_});
+    return run.status == 0 && !run.output.empty();
 }
 
 bool XTerminal::startTerminal(const std::string& command, const Options& options) {

@@ -91,6 +91,7 @@ public:
 
 private:
     bool startServer();
+    bool displayHasWindows();
     bool startTerminal(const std::string& command, const Options& options);
     bool findAndFocusWindow();
     bool xdotool(const std::vector<std::string>& arguments);
