@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
   libvterm-dev libncurses-dev tmux         # terminal program and its tests
   xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
+  vim less procps git                      # programs in its corpus of outputs
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   python3                                  # DOS end-to-end test harness
 )
