@@ -11,6 +11,7 @@ namespace terminal {
 namespace {
 
 constexpr char charsetDesignators[4] = {'(', ')', '*', '+'};
+constexpr int cursorAnswerMs = 250;   // the terminal's answer to where its cursor is
 
 // The cursor where the shadow has it: a cursor that waits to wrap after the
 // last character at the right edge is put back by printing that character
@@ -201,6 +202,21 @@ std::string giveScreenBackFromCalculator() {
     return out;
 }
 
+// The shadow's cursor can be wrong where the terminal took a sequence the
+// shadow does not know (or the other way round): the terminal says where
+// its cursor is, so that it goes back there. Keys typed meanwhile are the
+// calculator's. In origin mode the answer would count from the margins.
+void findTheCursor() {
+    if (host.tracker.modes().origin) return;
+    askWhereTheCursorIs();
+    const int64_t until = nowMs() + cursorAnswerMs;
+    for (int64_t left = cursorAnswerMs; host.cursorReportWanted && left > 0; left = until - nowMs()) {
+        waitForEvents(int(left), false, true);
+        pumpKeys();
+    }
+    host.cursorReportWanted = false;   // no answer: the shadow's own stands
+}
+
 void beginSession() {
     host.up = true;
     host.bios.clearKeys();
@@ -209,6 +225,7 @@ void beginSession() {
     host.encoder.setReleasesReported(host.kitty);
     host.overlay.resize(host.layoutColumns, host.layoutRows);
     host.overlay.settle();
+    findTheCursor();
     // A program on the alternate screen has the terminal's only other one.
     host.upOn = host.shadow->altScreen() ? PopUpScreen::shadowRedraw : host.popUpScreen;
     const ShadowCursor cursor = host.shadow->cursor();

@@ -37,7 +37,7 @@ const std::vector<CorpusCase> cases = {
     {"git_graph", 100, 30, "cd \"$CORPUS/repo\" && git log --graph --color=always --oneline --all --decorate"},
     // A program that saves the cursor before the pop-up restores it after.
     {"saved_cursor", 80, 24, "printf '\\033[5;10H\\0337\\033[20;1Hbottom'", nullptr, "printf '\\0338X'", true},
-    {"colours_80x24", 80, 24, "exec \"$FIXTURE\" colours", "READY", nullptr, true},
+    {"colours_80x24", 80, 24, "exec \"$FIXTURE\" colours", "READY"},
     {"colours_100x30", 100, 30, "exec \"$FIXTURE\" colours", "READY"},
     {"colours_21x16", 21, 16, "exec \"$FIXTURE\" colours", "READY"},
     {"colours_200x60", 200, 60, "exec \"$FIXTURE\" colours", "READY"},

@@ -213,3 +213,55 @@ TEST_P(Corpus, PoppedOverMovedJumpedAndClosedLeavesEveryCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Corpus, testing::ValuesIn(corpusCases()), caseName);
+
+namespace {
+
+// The case, the terminal made 80 x 24 and its size again; with `popUp`,
+// while the calculator is up. The pictures before and at the end.
+std::pair<Picture, Picture> resizeRun(const CorpusCase& c, bool popUp) {
+    const std::string script = files().script(c, fixture);
+    unlink((script + ".ready").c_str());
+    TmuxSession t(c.columns, c.rows, numlet + " sh " + script);
+    if (c.ready != nullptr) {
+        EXPECT_TRUE(t.waitForText(c.ready, 10000)) << t.screen();
+    } else {
+        EXPECT_TRUE(t.waitFor([&](const std::string&) { return exists(script + ".ready"); }, 10000));
+    }
+    const Picture before = stillPicture(t, c);
+    if (popUp) {
+        t.keys({"F12"});
+        EXPECT_TRUE(windowAt(t, c.columns - 21, 0));
+    }
+    t.resize(80, 24);
+    if (popUp) {
+        EXPECT_TRUE(windowAt(t, 59, 0)) << t.screen();
+    }
+    t.resize(c.columns, c.rows);
+    if (popUp) {
+        t.keys({"7"});
+        EXPECT_TRUE(t.waitForText("7.0000")) << t.screen();
+        t.keys({"F12"});
+        EXPECT_TRUE(windowAt(t, -1, -1));
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return {before, stillPicture(t, c)};
+}
+
+}  // namespace
+
+TEST(CorpusResize, ResizedWhileUpAndBackLeavesEveryCell) {
+    // What the program redraws for the sizes is its own: the same resizes
+    // without the calculator are the measure.
+    for (const char* name : {"grep_last_column", "git_graph", "vim_syntax_split", "colours_100x30"}) {
+        SCOPED_TRACE(name);
+        const CorpusCase& c = *std::find_if(corpusCases().begin(), corpusCases().end(),
+                                            [&](const CorpusCase& k) { return std::string(k.name) == name; });
+        const auto [before, with] = resizeRun(c, true);
+        const auto [beforeWithout, without] = resizeRun(c, false);
+        EXPECT_EQ(before, beforeWithout);
+        EXPECT_EQ(with.cells, without.cells) << "with:\n" << with.cells << "without:\n" << without.cells;
+        EXPECT_EQ(with.cursor, without.cursor);
+        EXPECT_EQ(with.modes, without.modes);
+    }
+}

@@ -108,12 +108,18 @@ private:
         answer();
     }
 
+    // Where the cursor is on the screen read so far.
+    std::string cursorReport() const {
+        const terminal::ShadowCursor c = screen_.cursor();
+        return "\x1b[" + std::to_string(c.row + 1) + ";" + std::to_string(c.column + 1) + "R";
+    }
+
     void answer() {
         for (;;) {
             const size_t at = output_.find("\x1b[", scanned_);
             if (at == std::string::npos || at + 3 > output_.size()) break;
             scanned_ = at + 2;
-            if (output_.compare(at, 4, "\x1b[6n") == 0) late_ += "\x1b[1;1R";
+            if (output_.compare(at, 4, "\x1b[6n") == 0) late_ += cursorReport();
             else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) late_ += "\x1b[?0u";
             else if (output_.compare(at, 3, "\x1b[c") == 0) late_ += "\x1b[?62;22c";
         }

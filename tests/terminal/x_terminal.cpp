@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -125,6 +126,8 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<st
 const char* const XTerminal::plainShell = "bash --norc --noprofile";
 
 const char* XTerminal::name(Kind kind) { return kind == Kind::kitty ? "kitty" : "xterm"; }
+
+void PrintTo(XTerminal::Kind kind, std::ostream* out) { *out << XTerminal::name(kind); }
 
 bool XTerminal::available(Kind kind) {
     for (const char* program : {"Xvfb", "xdotool", "import", "compare"})
@@ -306,17 +309,32 @@ bool XTerminal::waitUntil(const std::function<bool()>& ready, int timeoutMs, int
 }
 
 std::string XTerminal::nextShotPath(const std::string& name) {
-    return directory_ + "/" + std::to_string(++shots_) + "-" + name + ".png";
+    return directory_ + "/" + std::to_string(++shots_) + "-" + name + ".ppm";
 }
 
 std::string XTerminal::screenshot(const std::string& name) {
+    // PPM: no compression to spend time on, and no time stamps, so that
+    // equal pictures are equal files.
     const std::string path = nextShotPath(name);
     const ProgramRun run = runProgram({"import", "-window", "root", path}, {"DISPLAY=" + display_}, 20000);
     return run.status == 0 ? path : "";
 }
 
+void XTerminal::discard(const std::string& shot) const {
+    if (!shot.empty() && shot != empty_ && std::getenv("NUMLET_KEEP_SCREENSHOTS") == nullptr) unlink(shot.c_str());
+}
+
+bool XTerminal::samePicture(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+    const std::string second((std::istreambuf_iterator<char>(y)), std::istreambuf_iterator<char>());
+    return !first.empty() && first == second;
+}
+
 long XTerminal::differingPixels(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return -1;
+    if (samePicture(a, b)) return 0;
     // Exit status 0: the same, 1: different, 2: the comparison failed.
     const ProgramRun run = runProgram({"compare", "-metric", "AE", a, b, "null:"}, {}, 20000);
     if (run.status != 0 && run.status != 1) return -1;
@@ -326,14 +344,15 @@ long XTerminal::differingPixels(const std::string& a, const std::string& b) {
 }
 
 long XTerminal::waitForPicture(const std::string& reference, int timeoutMs) {
-    long pixels = -1;
-    waitUntil(
+    std::string shot;
+    const bool same = waitUntil(
         [&] {
-            pixels = differingPixels(reference, screenshot("wait"));
-            return pixels == 0;
+            discard(shot);
+            shot = screenshot("wait");
+            return samePicture(reference, shot);
         },
         timeoutMs, 50);
-    return pixels;
+    return same ? 0 : differingPixels(reference, shot);
 }
 
 std::string XTerminal::waitForChangeFrom(const std::string& reference, int timeoutMs) {
@@ -341,25 +360,28 @@ std::string XTerminal::waitForChangeFrom(const std::string& reference, int timeo
     std::string shot;
     const bool changed = waitUntil(
         [&] {
+            discard(shot);
             shot = screenshot("change");
-            const long pixels = differingPixels(reference, shot);
-            return pixels > 0;
+            return !shot.empty() && !samePicture(reference, shot);
         },
         timeoutMs, 50);
+    discard(shot);
     if (!changed) return "";
     return waitForStillPicture(int(std::max<int64_t>(timeoutMs - millisecondsSince(start), 1000)));
 }
 
-std::string XTerminal::waitForStillPicture(int timeoutMs) {
+std::string XTerminal::waitForStillPicture(int timeoutMs, int stillMs) {
     std::string previous = screenshot("still");
+    auto since = Clock::now();
     std::string shot;
     const bool still = waitUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             shot = screenshot("still");
-            const bool same = differingPixels(previous, shot) == 0;
+            if (!samePicture(previous, shot) || samePicture(empty_, shot)) since = Clock::now();
+            discard(previous);
             previous = shot;
-            return same && differingPixels(empty_, shot) > 0;
+            return millisecondsSince(since) >= stillMs;
         },
         timeoutMs, 0);
     return still ? shot : "";
