@@ -9,7 +9,10 @@ packages=(
   xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
   vim less procps git                      # programs in its corpus of outputs
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
+  qemu-system-x86 mtools                   # the DOS programs on FreeDOS
+  zip                                      # NUMLET.ZIP
   python3                                  # DOS end-to-end test harness
+  dpkg-dev file lintian mandoc groff-base  # Debian package and manual pages
 )
 
 missing=()

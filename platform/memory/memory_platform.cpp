@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "engine/calc_state.h"
+#include "face/screen_copy.h"
 #include "shell/pop_up.h"
 
 namespace memory {
@@ -16,7 +17,7 @@ uint8_t columnCount = 80;
 uint8_t rowCount = 25;
 uint8_t colour[maxScreenBytes];
 uint8_t mono[maxScreenBytes];
-uint8_t saveBuffer[maxScreenBytes];
+uint8_t saveBuffer[saveBufferBytes];
 std::deque<uint16_t> keyQueue;
 // The BIOS buffer's head and tail words, as running counts of the keys
 // taken and stored.
@@ -58,7 +59,8 @@ void (*starved)() = defaultStarved;
 void reset(uint8_t columns, uint8_t rows) {
     columnCount = columns;
     rowCount = rows;
-    for (uint32_t i = 0; i < maxScreenBytes; ++i) colour[i] = mono[i] = saveBuffer[i] = 0;
+    for (uint32_t i = 0; i < maxScreenBytes; ++i) colour[i] = mono[i] = 0;
+    for (uint8_t& b : saveBuffer) b = 0;
     keyQueue.clear();
     keysTaken = keysStored = 0;
     numLock = false;

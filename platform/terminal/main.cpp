@@ -25,6 +25,22 @@ constexpr char usage[] =
 
 char defaultShell[] = "/bin/sh";
 
+// Started under numlet: the calculator is already there, so a command runs
+// directly under it and a second shell is not started.
+int runNested(char** command, bool commandGiven) {
+    if (!commandGiven) {
+        std::fputs("numlet: already running in this terminal (NUMLET is set)\n", stderr);
+        return 1;
+    }
+    const terminal::CommandLookup found = terminal::lookUpCommand(command[0]);
+    if (found.status != 0) {
+        std::fprintf(stderr, "%s\n", found.message.c_str());
+        return found.status;
+    }
+    std::fprintf(stderr, "numlet: already running; %s runs without a second calculator\n", command[0]);
+    terminal::execCommand(command);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,9 +51,11 @@ int main(int argc, char** argv) {
         std::fputs(usage, stdout);
         return 0;
     } else if (first < argc && std::strcmp(argv[first], "--version") == 0) {
-        std::puts("numlet 1.0");
+        std::puts("numlet " NUMLET_VERSION);
         return 0;
     }
+    const char* nested = std::getenv(terminal::nestingVariable);
+    if (nested != nullptr && nested[0] != '\0') return runNested(argv + first, first < argc);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("numlet: standard input and output must be a terminal\n", stderr);
         return 2;
