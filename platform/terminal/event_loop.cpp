@@ -405,8 +405,16 @@ void deliverScans(bool pace) {
 void flushScreen() {
     if (!host.up || (!host.overlay.changed() && !host.repaint)) return;
     host.repaint = false;
-    const std::string out = host.renderer.render(*host.shadow, host.overlay);
+    std::string out = host.renderer.render(*host.shadow, host.overlay);
     host.overlay.settle();
+    // The hidden cursor waits where the program's is: a terminal resized
+    // meanwhile keeps that row on its screen (xterm's cursor is one for
+    // both screens) and scrolls the program's screen as it would have.
+    const ShadowCursor cursor = host.shadow->cursor();
+    char place[32];
+    std::snprintf(place, sizeof place, "\x1b[%d;%dH", cursor.row + 1, cursor.column + 1);
+    out += place;
+    host.renderer.forgetCursor();
     writeTerminal(out);
 }
 

@@ -97,7 +97,9 @@ CorpusFiles::CorpusFiles() {
 
 CorpusFiles::~CorpusFiles() {
     std::error_code ignored;
-    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+    // NUMLET_KEEP_SCREENSHOTS=1 keeps it, as XTerminal keeps its pictures.
+    if (!directory_.empty() && std::getenv("NUMLET_KEEP_SCREENSHOTS") == nullptr)
+        std::filesystem::remove_all(directory_, ignored);
 }
 
 std::string CorpusFiles::script(const CorpusCase& c, const std::string& fixture) const {

@@ -537,3 +537,28 @@ TEST(EndToEnd, StopAndContinueFromOutsideLeavesItWorking) {
     t.keys({"x"});
     EXPECT_EQ(status.read(), "7");
 }
+
+TEST(EndToEnd, WithoutAnAlternateScreenTheShadowPutsTheScreenBack) {
+    // terminfo without one (TERM=vt100), and tmux with the alternate screen
+    // switched off, which only the probe finds out.
+    for (bool probe : {false, true}) {
+        SCOPED_TRACE(probe ? "probe" : "terminfo");
+        TmuxSession t(100, 30, probe ? command("colours") : "TERM=vt100 " + command("colours"));
+        if (probe) t.run("set-option -g alternate-screen off");
+        ASSERT_TRUE(t.waitForText("READY"));
+        if (probe) {   // the setting reaches the pane once numlet runs; start it again
+            t.run("respawn-pane -k " + std::string("'") + command("colours") + "'");
+            ASSERT_TRUE(t.waitForText("READY"));
+        }
+        const std::string before = t.screenWithColours();
+        const std::string cursor = t.cursor();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, 79, 0));
+        EXPECT_EQ(cursorField(t.cursor(), 7), "0");   // on the program's own screen
+        t.keys({"a", "z"});
+        ASSERT_TRUE(windowAt(t, 0, 14));
+        t.keys({"F12"});
+        EXPECT_TRUE(screenBecomes(t, before)) << t.screenWithColours();
+        EXPECT_EQ(t.cursor(), cursor);
+    }
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <tuple>
 
 #include "tests/terminal/corpus_cases.h"
@@ -92,3 +94,58 @@ INSTANTIATE_TEST_SUITE_P(, RealTerminalCorpus,
                          testing::Combine(testing::Values(XTerminal::Kind::xterm, XTerminal::Kind::kitty),
                                           testing::ValuesIn(realTerminalCases())),
                          caseName);
+
+namespace {
+
+// A corpus case made 80 x 24 and its size again (with `popUp`, while the
+// calculator is up); the picture at the end.
+std::string resizedPicture(XTerminal::Kind kind, const CorpusCase& c, const CorpusFiles& files, bool popUp) {
+    const std::string script = files.script(c, fixture);
+    unlink((script + ".ready").c_str());
+    XTerminal t(kind, numlet + " sh " + script, {c.columns, c.rows, {}});
+    EXPECT_TRUE(t.ok()) << t.error();
+    if (!t.ok()) return "";
+    EXPECT_TRUE(XTerminal::waitUntil([&] { return exists(script + ".ready"); }));
+    const std::string before = t.waitForStillPicture();
+    if (popUp) {
+        EXPECT_TRUE(t.key({"F12"}));
+        EXPECT_FALSE(t.waitForChangeFrom(before).empty()) << "the calculator did not show";
+    }
+    // A resize need not change the picture (blank cells on kitty's black
+    // are the screen's black): a moment, then a still picture.
+    EXPECT_TRUE(t.resize(80, 24));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(t.waitForStillPicture(20000, 300).empty());
+    EXPECT_TRUE(t.resize(c.columns, c.rows));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(t.waitForStillPicture(20000, 300).empty());
+    if (popUp) EXPECT_TRUE(t.key({"F12"}));
+    const std::string end = t.waitForStillPicture(20000, 300);
+    const std::string kept = files.directory() + "/" + c.name + (popUp ? "-resized-with" : "-resized-without") + ".ppm";
+    std::rename(end.c_str(), kept.c_str());
+    return kept;
+}
+
+class RealTerminalResize : public testing::TestWithParam<XTerminal::Kind> {
+protected:
+    void SetUp() override {
+        if (!XTerminal::available(GetParam())) GTEST_SKIP() << XTerminal::name(GetParam()) << " is not installed";
+    }
+};
+
+std::string kindName(const testing::TestParamInfo<XTerminal::Kind>& info) { return XTerminal::name(info.param); }
+
+}  // namespace
+
+TEST_P(RealTerminalResize, ResizedWhileUpAndBackLeavesWhatTheTerminalWouldShow) {
+    // The terminal rewraps its own lines as it likes: the same resizes
+    // without the calculator are the measure.
+    const CorpusCase& c = corpusCases().front();   // a coloured last column, 100 x 30
+    CorpusFiles files;
+    const std::string with = resizedPicture(GetParam(), c, files, true);
+    const std::string without = resizedPicture(GetParam(), c, files, false);
+    EXPECT_EQ(XTerminal::differingPixels(with, without), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealTerminalResize, testing::Values(XTerminal::Kind::xterm, XTerminal::Kind::kitty),
+                         kindName);

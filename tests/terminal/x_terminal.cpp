@@ -154,6 +154,8 @@ XTerminal::XTerminal(Kind kind, const std::string& command, const Options& optio
     if (serverPid_ < 0) return;
     error_.clear();
     empty_ = screenshot("empty");
+    columns_ = options.columns;
+    rows_ = options.rows;
     if (startTerminal(command, options)) findAndFocusWindow();
 }
 
@@ -295,8 +297,33 @@ bool XTerminal::type(const std::string& text, int delayMs) {
 }
 
 bool XTerminal::resize(int columns, int rows) {
-    // The size hints carry the cell size, so the window takes whole cells.
-    return xdotool({"windowsize", "--usehints", window_, std::to_string(columns), std::to_string(rows)});
+    // The size hints carry the cell size, so the window takes whole cells
+    // (xterm); without them (kitty), the cell size found at the start.
+    if (kind_ == Kind::xterm)
+        return xdotool({"windowsize", "--usehints", window_, std::to_string(columns), std::to_string(rows)});
+    // Measured at the first resize, when the window has long had its size.
+    if (cellWidth_ <= 0) measureCells(columns_, rows_);
+    if (cellWidth_ <= 0 || cellHeight_ <= 0) return false;
+    const bool done = xdotool({"windowsize", window_, std::to_string(columns * cellWidth_ + padWidth_),
+                               std::to_string(rows * cellHeight_ + padHeight_)});
+    if (done) {
+        columns_ = columns;
+        rows_ = rows;
+    }
+    return done;
+}
+
+// The window's size in pixels over its size in cells: the cell size, and
+// what is left over (padding, well under a cell).
+void XTerminal::measureCells(int columns, int rows) {
+    const ProgramRun run = runProgram({"xdotool", "getwindowgeometry", "--shell", window_}, {"DISPLAY=" + display_});
+    const size_t w = run.output.find("WIDTH="), h = run.output.find("HEIGHT=");
+    if (w == std::string::npos || h == std::string::npos || columns <= 0 || rows <= 0) return;
+    const int width = std::atoi(run.output.c_str() + w + 6), height = std::atoi(run.output.c_str() + h + 7);
+    cellWidth_ = width / columns;
+    cellHeight_ = height / rows;
+    padWidth_ = width - columns * cellWidth_;
+    padHeight_ = height - rows * cellHeight_;
 }
 
 bool XTerminal::waitUntil(const std::function<bool()>& ready, int timeoutMs, int pollMs) {

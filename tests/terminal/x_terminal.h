@@ -97,6 +97,7 @@ private:
     bool displayHasWindows();
     bool startTerminal(const std::string& command, const Options& options);
     bool findAndFocusWindow();
+    void measureCells(int columns, int rows);
     bool xdotool(const std::vector<std::string>& arguments);
     std::string nextShotPath(const std::string& name);
     void discard(const std::string& shot) const;   // a screenshot no longer needed
@@ -110,6 +111,9 @@ private:
     int serverPid_ = -1;
     int terminalPid_ = -1;
     int shots_ = 0;
+    int columns_ = 0, rows_ = 0;           // the window's size in cells
+    int cellWidth_ = 0, cellHeight_ = 0;   // pixels, found at the first resize
+    int padWidth_ = 0, padHeight_ = 0;
 };
 
 // The terminal's name in test output.
