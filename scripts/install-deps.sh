@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
   libvterm-dev libncurses-dev tmux         # terminal program and its tests
-  xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
+  xterm kitty libgl1-mesa-dri fonts-dejavu-core  # real terminals for its tests (Xvfb, software GL)
   vim less procps git                      # programs in its corpus of outputs
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   qemu-system-x86 mtools                   # the DOS programs on FreeDOS

@@ -171,6 +171,7 @@ std::string takeScreenForCalculator() {
     const bool restoring = host.upOn == PopUpScreen::alternate1049;
     // The calculator draws with the cursor hidden, in ASCII, overwriting,
     // at absolute places; everything is put back from the shadow after.
+    host.screenTaken = true;
     std::string out = enterPopUpScreen() + "\x1b[?25l";
     if (m.insert) out += "\x1b[4l";
     if (m.origin || restoring) out += "\x1b[?6l";
@@ -188,6 +189,8 @@ std::string takeScreenForCalculator() {
 }
 
 std::string giveScreenBackFromCalculator() {
+    if (!host.screenTaken) return "";   // a stop before the screen was taken
+    host.screenTaken = false;
     std::string out;
     if (host.upOn == PopUpScreen::shadowRedraw) {
         Overlay none;

@@ -56,6 +56,7 @@ struct Host {
     PopUpScreen popUpScreen = PopUpScreen::shadowRedraw;   // while the program is on the normal screen
     bool up = false;                  // the calculator is on the screen
     PopUpScreen upOn = PopUpScreen::shadowRedraw;   // the screen this pop-up is drawn on
+    bool screenTaken = false;         // the calculator's screen is the terminal's now
     Overlay overlay;
     OverlayRenderer renderer;
     bool repaint = false;             // the terminal was resized while up

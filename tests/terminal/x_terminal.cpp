@@ -243,6 +243,7 @@ bool XTerminal::startTerminal(const std::string& command, const Options& options
         dup2(STDOUT_FILENO, STDERR_FILENO);
         unsetenv("TMUX");
         unsetenv("TERM");
+        unsetenv("NUMLET");   // tests run under numlet still start numlet anew
         execWith(argv, environment);
     }
     if (pid < 0) {
