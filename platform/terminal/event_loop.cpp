@@ -17,6 +17,9 @@
 
 #include "engine/calc_state.h"
 #include "face/screen_copy.h"
+#include "platform/terminal/calculator_input.h"
+#include "platform/terminal/key_passthrough.h"
+#include "platform/terminal/key_setup.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/handlers.h"
 
@@ -54,10 +57,12 @@ void onSignal(int sig) {
 void onCrash(int sig) {
     static const char restore[] = "\x1b[0m\x1b[?25h";
     if (host.up && host.kitty) [[maybe_unused]] ssize_t a = write(STDOUT_FILENO, "\x1b[<u", 4);
+    // The flags of the pop-up are the alternate screen's: off before leaving it.
     if (host.up && host.upOn == PopUpScreen::alternate1047)
-        [[maybe_unused]] ssize_t a = write(STDOUT_FILENO, "\x1b[?1047l", 8);
+        [[maybe_unused]] ssize_t c = write(STDOUT_FILENO, "\x1b[?1047l", 8);
     if (host.up && host.upOn == PopUpScreen::alternate1049)
-        [[maybe_unused]] ssize_t a = write(STDOUT_FILENO, "\x1b[?1049l", 8);
+        [[maybe_unused]] ssize_t c = write(STDOUT_FILENO, "\x1b[?1049l", 8);
+    if (host.keyboard.active()) [[maybe_unused]] ssize_t d = write(STDOUT_FILENO, "\x1b[<u", 4);
     [[maybe_unused]] ssize_t b = write(STDOUT_FILENO, restore, sizeof restore - 1);
     if (host.raw) tcsetattr(STDIN_FILENO, TCSANOW, &host.saved);
     signal(sig, SIG_DFL);
@@ -104,7 +109,7 @@ bool writeAll(int fd, const char* data, size_t count) {
 // The child's output goes to the terminal and the shadow screen alike.
 void emitChildOutput(const uint8_t* data, size_t count) {
     if (count == 0) return;
-    writeTerminal(std::string_view(reinterpret_cast<const char*>(data), count));
+    writeProgramOutput(data, count);
     host.shadow->feed(data, count);
 }
 
@@ -126,22 +131,15 @@ void passChildOutput(const uint8_t* data, size_t count) {
 }
 
 void readChildOutput() {
-    // The pseudo-terminal hands out a few kilobytes a read; gathering what
-    // is there into one chunk saves a write and a poll for each of them.
+    // Each read goes on at once, as script(1) does: the terminal draws one
+    // piece while the next is read and parsed.
     uint8_t buffer[childChunk];
-    size_t filled = 0;
-    while (filled < sizeof buffer) {
-        const ssize_t n = read(host.child.master, buffer + filled, sizeof buffer - filled);
-        if (n > 0) {
-            filled += size_t(n);
-            continue;
-        }
-        if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) host.masterOpen = false;
-        break;
-    }
-    if (filled > 0) {
+    const ssize_t n = read(host.child.master, buffer, sizeof buffer);
+    if (n > 0) {
         host.lastChildOutputMs = nowMs();
-        passChildOutput(buffer, filled);
+        passChildOutput(buffer, size_t(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
+        host.masterOpen = false;
     }
 }
 
@@ -266,10 +264,10 @@ int pendingPopUpTimeoutMs() {
 void servePendingPopUpIfDue() {
     if (pendingPopUpTimeoutMs() != 0) return;
     if (!host.tracker.atBoundary()) {
+        // As the program's own output, so that a request the keyboard
+        // filter holds unfinished is dropped there too.
         static const uint8_t cancel = 0x18;
-        writeTerminal("\x18");
-        host.tracker.feed(&cancel, 1);
-        host.shadow->feed(&cancel, 1);
+        emitChildOutput(&cancel, 1);
     }
     host.pendingSinceMs = -1;
     idleHandler();
@@ -313,14 +311,11 @@ void handleTokenDown(const Token& token) {
     if (token.kind == TokenKind::key && token.hotKey) {
         if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
         ScanGroup groups[2];
-        const bool reported = host.encoder.releasesReported();
-        host.encoder.setReleasesReported(false);
-        const int n = host.encoder.encode(token, groups);
-        host.encoder.setReleasesReported(reported);
+        const int n = host.encoder.encodeTyped(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
         return;
     }
-    host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
+    host.toChild += inputForProgram(token);
 }
 
 int64_t nowMs() {
@@ -381,6 +376,9 @@ void pumpKeys() {
             host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
             continue;
         }
+        const Taken taken = calculatorInput(token);   // Tab, pastes, clicks
+        if (taken == Taken::closes) return;
+        if (taken == Taken::yes) continue;
         const int n = host.encoder.encode(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
         // The hot key closes the calculator: the input after it stays
@@ -424,7 +422,7 @@ void leave(int status) {
     leaving = true;
     if (host.up) endSession();
     if (host.masterOpen) drainChildOutput();
-    if (host.shadow) writeTerminal(modesLeftOn());
+    if (host.shadow) giveKeyboardBack(modesLeftOn());
     if (host.raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &host.saved);
     std::exit(status);
 }
@@ -434,9 +432,11 @@ void prepareTerminal() {
     const winsize ws = terminalSize();
     setLayout(ws);
     host.shadow = std::make_unique<ShadowScreen>(ws.ws_row, ws.ws_col);
+    host.tracker.attach(*host.shadow);
     tcgetattr(STDIN_FILENO, &host.saved);
     enterRawMode();
     queryTerminal();
+    configureKeys();
 }
 
 void writeConsoleText(const std::string& text) {

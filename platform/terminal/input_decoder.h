@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/terminal/hot_key.h"
 #include "platform/terminal/key_tables.h"
 
 namespace terminal {
@@ -36,8 +37,10 @@ struct Token {
     TokenKind kind = TokenKind::other;
     PcKey key;                     // for keys; scan 0 when the key has no PC twin
     KeyAction action = KeyAction::press;
-    bool hotKey = false;           // F12 or Num Lock
+    bool hotKey = false;           // the hot key (F12, or as chosen) or Num Lock
     bool modified = false;         // Ctrl, Alt or another modifier besides Shift
+    uint8_t function = 0;          // F1..F12, whatever the form; 0 none
+    uint8_t modifiers = 0;         // shift 1, alt 2, ctrl 4, super 8 ... (no locks)
     uint32_t row = 0, column = 0;  // of a cursor position answer, 1-based
     uint32_t values[3] = {};       // the numbers of a secondaryAttributes or modeReport answer
     uint8_t length = 0;            // the raw bytes, exactly as they came
@@ -68,6 +71,9 @@ public:
     bool inPaste() const { return inPaste_; }
     bool inString() const { return inString_; }
 
+    // Which keys are the hot key (F12 and Num Lock unless told otherwise).
+    void setHotKey(const HotKey& key) { hotKey_ = key; }
+
 private:
     enum class Scan { complete, incomplete };
     Scan scanToken(Token& token);
@@ -77,6 +83,7 @@ private:
     Scan scanString(Token& token);
     Scan scanUtf8(Token& token);
     void take(Token& token, size_t count);
+    void markHotKey(Token& token) const;
     void compact();
 
     std::string buffer_;
@@ -84,6 +91,7 @@ private:
     bool expired_ = false;
     bool inPaste_ = false;
     bool inString_ = false;   // inside a control string longer than a token
+    HotKey hotKey_;
 };
 
 }  // namespace terminal

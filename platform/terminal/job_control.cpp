@@ -10,10 +10,13 @@
 namespace terminal {
 namespace {
 
+bool keyboardPushed = false;   // numlet's kitty entries were on when it stopped
+
 void giveTerminalBack() {
     std::string out;
     if (host.up) out += giveScreenBackFromCalculator();   // it stays up for the calculator
-    out += modesLeftOn();
+    keyboardPushed = host.keyboard.active();
+    out += host.keyboard.popAlternate() + modesLeftOn() + host.keyboard.popMain();
     writeTerminal(out);
     if (host.raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &host.saved);
 }
@@ -24,7 +27,8 @@ void takeTerminalAgain(bool givenBack) {
     if (givenBack) tcgetattr(STDIN_FILENO, &host.saved);   // as the shell has it now
     enterRawMode();
     if (givenBack) {
-        writeTerminal(modesOfChild());
+        if (keyboardPushed) writeTerminal(host.keyboard.resumeMain());
+        writeTerminal(modesOfChild() + host.keyboard.resumeAlternate());
         if (host.up) writeTerminal(takeScreenForCalculator());
     }
     if (host.up) {

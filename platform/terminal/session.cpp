@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/calc_state.h"
+#include "platform/terminal/calculator_input.h"
+#include "platform/terminal/results_out.h"
 #include "platform/terminal/terminal_host.h"
 
 namespace terminal {
@@ -46,6 +48,7 @@ std::string cursorFromShadow(bool* reprinted) {
 std::string penAndModes(bool allSets, bool originAlreadySet) {
     const TrackedModes& m = host.tracker.modes();
     std::string out = sgrForRendition(host.shadow->pen());
+    out += host.shadow->penLinkSequence();
     for (int set = 0; set < (allSets ? 4 : 1); ++set)
         if (allSets || m.charset[set] != 'B') out += std::string("\x1b") + charsetDesignators[set] + char(m.charset[set]);
     if (m.shiftedIn == 1) out += "\x0e";
@@ -191,18 +194,18 @@ std::string takeScreenForCalculator() {
 std::string giveScreenBackFromCalculator() {
     if (!host.screenTaken) return "";   // a stop before the screen was taken
     host.screenTaken = false;
-    std::string out;
+    // The calculator's keyboard flags are on the stack of the screen it
+    // drew on: off before that screen is left.
+    std::string out = host.kitty ? "\x1b[<u" : "";
     if (host.upOn == PopUpScreen::shadowRedraw) {
         Overlay none;
         none.resize(host.shadow->columns(), host.shadow->rows());
-        out = host.renderer.render(*host.shadow, none);
+        out += host.renderer.render(*host.shadow, none);
     } else {
         // The terminal shows again what it showed, every cell of it.
-        out = leavePopUpScreen();
+        out += leavePopUpScreen();
     }
-    out += stateFromShadow(host.upOn == PopUpScreen::alternate1049);
-    if (host.kitty) out += "\x1b[<u";
-    return out;
+    return out + stateFromShadow(host.upOn == PopUpScreen::alternate1049);
 }
 
 // The shadow's cursor can be wrong where the terminal took a sequence the
@@ -234,7 +237,7 @@ void beginSession() {
     const ShadowCursor cursor = host.shadow->cursor();
     host.cursor = {uint8_t(cursor.visible ? 6 : 0x20), uint8_t(cursor.visible ? 7 : 0),
                    uint8_t(std::min(cursor.row, 255)), uint8_t(std::min(cursor.column, 255))};
-    writeTerminal(takeScreenForCalculator());
+    writeTerminal(takeScreenForCalculator() + mouseForCalculator());
 }
 
 void endSession() {
@@ -242,7 +245,7 @@ void endSession() {
     host.overlay.clear();
     host.overlay.settle();
     host.repaint = false;
-    writeTerminal(giveScreenBackFromCalculator());
+    writeTerminal(giveScreenBackFromCalculator() + mouseForProgram());
     host.up = false;
     host.encoder.setReleasesReported(false);
     host.bios.clearKeys();
@@ -250,6 +253,7 @@ void endSession() {
     // The calculator took every key typed before the hot key that closed
     // it; decoding stopped there, so nothing of the program's is queued.
     host.scans.clear();
+    typeResultIfAsked();
 }
 
 }  // namespace terminal

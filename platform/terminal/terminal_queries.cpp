@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/terminal/key_setup.h"
 #include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_host.h"
 
@@ -31,8 +32,10 @@ void ask(const char* queries, TerminalAnswers& answers) {
         if (poll(&p, 1, int(left)) <= 0) continue;
         readInput();
         Token token;
-        while (host.decoder.next(token))
+        while (host.decoder.next(token)) {
             if (!answers.take(token)) handleTokenDown(token);
+            else if (token.kind == TokenKind::deviceAttributes) noteDeviceAttributes(token);
+        }
     }
 }
 
@@ -67,6 +70,9 @@ void applyAnswers(int probe) {
 }  // namespace
 
 void placeShadowCursor(int row, int column) {
+    // Where it is already, a move would end a wait to wrap at the edge.
+    const ShadowCursor now = host.shadow->cursor();
+    if (now.row + 1 == std::clamp(row, 1, host.rows) && now.column + 1 == std::clamp(column, 1, host.columns)) return;
     char move[32];
     std::snprintf(move, sizeof move, "\x1b[%d;%dH", std::clamp(row, 1, host.rows), std::clamp(column, 1, host.columns));
     host.shadow->feed(std::string(move));
@@ -106,8 +112,11 @@ bool takeOwnAnswer(const Token& token) {
     if (token.kind == TokenKind::cursorPosition && host.startAnswers.cursorRow >= 0) return false;
     if (!host.startAnswers.take(token)) return false;
     if (token.kind == TokenKind::deviceAttributes) {
+        // The last of them: a late kitty answer still switches the protocol on.
         host.startAnswersLate = false;
+        noteDeviceAttributes(token);
         applyAnswers(-1);
+        configureKeys();
     }
     return true;
 }

@@ -119,7 +119,9 @@ std::string resizedPicture(XTerminal::Kind kind, const CorpusCase& c, const Corp
     EXPECT_TRUE(t.resize(c.columns, c.rows));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(t.waitForStillPicture(20000, 300).empty());
-    if (popUp) EXPECT_TRUE(t.key({"F12"}));
+    if (popUp) {
+        EXPECT_TRUE(t.key({"F12"}));
+    }
     const std::string end = t.waitForStillPicture(20000, 300);
     const std::string kept = files.directory() + "/" + c.name + (popUp ? "-resized-with" : "-resized-without") + ".ppm";
     std::rename(end.c_str(), kept.c_str());
