@@ -105,10 +105,24 @@ size_t ShadowScreen::feedToBoundary(const uint8_t* data, size_t count) {
 
 bool ShadowScreen::atBoundary() const { return state_ == State::ground && utf8Left_ == 0; }
 
-void ShadowScreen::cancel() { step(0x18); }
+const char* ShadowScreen::cancelSequence() const {
+    const bool inString = state_ == State::string || state_ == State::stringEscape;
+    if (!inString || cancelEndsString(stringKind_)) return "\x18";
+    // After an ESC the string took as its own, the backslash alone is ST.
+    return state_ == State::stringEscape ? "\\" : "\x1b\\";
+}
+
+void ShadowScreen::cancel() {
+    for (const char* p = cancelSequence(); *p != 0; ++p) step(uint8_t(*p));
+}
 
 bool ShadowScreen::escapeEndsString(StringKind kind) const {
-    return kind == StringKind::dcs ? rules_.escapeEndsDcs : rules_.escapeEndsOtherStrings;
+    return kind == StringKind::dcs || kind == StringKind::dcsData ? rules_.escapeEndsDcs
+                                                                   : rules_.escapeEndsOtherStrings;
+}
+
+bool ShadowScreen::cancelEndsString(StringKind kind) const {
+    return kind == StringKind::dcsData ? rules_.cancelEndsDcsData : rules_.cancelEndsStrings;
 }
 
 size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
@@ -163,11 +177,12 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
             if (inSequence && anyCancels) state = State::ground;
             inSequence = false;
         }
-        if (isCancel(byte)) {
+        const bool inString = state == State::string || state == State::stringEscape;
+        if (isCancel(byte) && (!inString || cancelEndsString(kind))) {
             state = State::ground;
             continue;
         }
-        if (byte == esc) {
+        if (byte == esc && state != State::stringEscape) {
             state = state == State::string ? State::stringEscape : State::escape;
             continue;
         }
@@ -189,6 +204,7 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
                 break;
             case State::string:
                 if (byte == 0x07 && kind == StringKind::osc) state = State::ground;
+                if (byte >= 0x40 && byte <= 0x7E && kind == StringKind::dcs) kind = StringKind::dcsData;
                 break;
             case State::stringEscape:
                 if (byte == '\\') state = State::ground;
@@ -226,7 +242,8 @@ void ShadowScreen::step(uint8_t byte) {
         }
         utf8Error();   // cut short; the byte stands on its own
     }
-    if (isCancel(byte)) {
+    const bool inString = state_ == State::string || state_ == State::stringEscape;
+    if (isCancel(byte) && (!inString || cancelEndsString(stringKind_))) {
         state_ = State::ground;
         string_.clear();
         stringKind_ = StringKind::ignored;
@@ -365,6 +382,7 @@ void ShadowScreen::stringByte(uint8_t byte) {
         return;
     }
     if (stringKind_ == StringKind::osc && byte >= 0x20 && string_.size() < maxString) string_ += char(byte);
+    if (stringKind_ == StringKind::dcs && byte >= 0x40 && byte <= 0x7E) stringKind_ = StringKind::dcsData;
 }
 
 void ShadowScreen::endString() {

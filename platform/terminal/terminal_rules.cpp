@@ -34,6 +34,9 @@ TerminalRules rulesFor(OuterTerminal outer) {
             // A\ePqx\eQhB\e\\C: AC, the DCS goes on after ESC Q; an OSC, APC
             // or PM ends there (AhBC).
             r.escapeEndsDcs = false;
+            // A\ePqxx\x18B\e\\C: AC, where A\eP1;2\x18B and A\e]0;x\x18B show AB:
+            // only ST ends a DCS's data.
+            r.cancelEndsDcsData = false;
             // A\e[3C\xcc\x81|: a space with the mark before the |.
             r.combineOntoErased = true;
             // 👩‍💻 takes two cells, one for the whole sequence.
@@ -60,6 +63,10 @@ TerminalRules rulesFor(OuterTerminal outer) {
             r.escapeEndsOtherStrings = false;
             // printf 'A\eXsos\e\\B' shows AsosB.
             r.printSos = true;
+            // A\e]0;x\x18B\e\\C, A\e_x\x18B\e\\C, A\eP\x18B\e\\C: AC; no
+            // string ends on CAN or SUB, only a sequence does.
+            r.cancelEndsStrings = false;
+            r.cancelEndsDcsData = false;
             break;
         case OuterTerminal::xterm:
             // xxx…Z\e[KY: Z erased, Y in its place; \b then Y overwrites the

@@ -73,6 +73,11 @@ struct TerminalRules {
     bool escapeEndsOtherStrings = true;
     // SOS is no string: ESC X is ignored and what follows is printed.
     bool printSos = false;
+    // CAN and SUB end an OSC, APC, PM or SOS string, and a DCS before its
+    // data; otherwise the string takes them as its own.
+    bool cancelEndsStrings = true;
+    // ... and a DCS once its data has begun (after its final byte).
+    bool cancelEndsDcsData = true;
 };
 
 TerminalRules rulesFor(OuterTerminal outer);

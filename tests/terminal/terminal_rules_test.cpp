@@ -175,6 +175,18 @@ TEST(TerminalRules, StringsLinesAndScreens) {
         // CAN ends a sequence unfinished, and nothing shows.
         {tmux, 20, "A\x1b[31\x18" "B|", "AB|\n", 0, 3},
         {xterm, 20, "A\x1b]0;x\x18" "B|", "AB|\n", 0, 3},
+        // ... but not a DCS's data in tmux, nor any string in kitty: those
+        // take CAN and SUB as their own until ST.
+        {tmux, 20, "A\x1bP1;2\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
+        {tmux, 20, "A\x1bPqxx\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {tmux, 20, "A\x1bPq\x1b\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {tmux, 20, "A\x1b_x\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
+        {xterm, 20, "A\x1bPqxx\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
+        {kitty, 20, "A\x1bPqxx\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1bP\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1b]0;x\x1a" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1b_x\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1b[1\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
         // IL and DL: xterm and kitty return to column 0, tmux stays.
         {tmux, 20, "abcdef\x1b[2LX", "      X\n", 0, 7},
         {xterm, 20, "abcdef\x1b[2LX", "X\n", 0, 1},
@@ -216,9 +228,23 @@ TEST(TerminalRules, CancelEndsWhatIsUnfinishedAsTheTerminalDoes) {
         EXPECT_TRUE(shadow.atBoundary());
         shadow.feed("C\x1b]8;;http://x");
         shadow.cancel();
-        shadow.feed("D");
+        EXPECT_TRUE(shadow.atBoundary());
+        shadow.feed("\x1b]8;;\x1b\\D");   // kitty ended the link's string on ST, and took the link
         EXPECT_EQ(firstRows(shadow, 1), outer == xterm ? "AB\xef\xbf\xbd" "CD\n" : "ABCD\n");
-        EXPECT_EQ(shadow.pen(), Rendition{});   // neither the colour nor the link took
+        EXPECT_EQ(shadow.pen(), Rendition{});   // the colour did not take
+        // A DCS's data, also right after an ESC of its own: what is sent
+        // ends it on that terminal, and the shadow with it.
+        for (const char* dcs : {"\x1bPqxx", "\x1bP1$q\x1b"}) {
+            SCOPED_TRACE(dcs);
+            shadow.feed(dcs);
+            EXPECT_FALSE(shadow.atBoundary());
+            const std::string sent = shadow.cancelSequence();
+            EXPECT_EQ(sent, outer == xterm ? "\x18" : std::string(dcs).back() == '\x1b' ? "\\" : "\x1b\\");
+            shadow.cancel();
+            EXPECT_TRUE(shadow.atBoundary());
+        }
+        shadow.feed("E");
+        EXPECT_EQ(firstRows(shadow, 1), outer == xterm ? "AB\xef\xbf\xbd" "CDE\n" : "ABCDE\n");
     }
 }
 
