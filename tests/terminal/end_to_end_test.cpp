@@ -585,3 +585,22 @@ TEST(EndToEnd, WithoutAnAlternateScreenTheShadowPutsTheScreenBack) {
         EXPECT_EQ(t.cursor(), cursor);
     }
 }
+
+TEST(EndToEnd, PopUpInsideOutputThatNeverEndsComesAfterAQuarterSecond) {
+    // A CSI, a UTF-8 character, an OSC, an APC, a DCS before its data, in
+    // its data, and right after an ESC of its own: each cut there, and the
+    // program's next line lands as it would have.
+    for (const char* cut : {"\\033[3", "\\342\\202", "\\033]0;title", "\\033_Gf=100", "\\033P1;2", "\\033PA",
+                            "\\033Pq\\033"}) {
+        SCOPED_TRACE(cut);
+        TmuxSession t(80, 24, numlet + " sh -c \"stty -echo; printf 'READY\\n" + cut + "'; read x; echo after; sleep 60\"");
+        ASSERT_TRUE(t.waitForText("READY"));
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, 59, 0)) << t.screen();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, -1, -1));
+        t.keys({"Enter"});
+        EXPECT_TRUE(t.waitFor([](const std::string& s) { return s.find("\nafter\n") != std::string::npos; }))
+            << t.screen();
+    }
+}
