@@ -54,4 +54,19 @@ TEST_P(RealTerminal, PopUpOverAColouredScreenLeavesEveryPixel) {
     popUpAndClose(t, before);
 }
 
+TEST_P(RealTerminal, PopUpInsideAStringCutShortComes) {
+    // kitty takes CAN into any string, xterm ends them on it: an OSC, then
+    // a DCS in its data, each left unfinished when the hot key comes.
+    XTerminal t(GetParam(), numlet + " sh -c \"stty -echo; printf 'READY\\n\\033]0;title'; read x; "
+                                     "printf 'P\\033Pqxx'; read y; echo two; sleep 60\"");
+    ASSERT_TRUE(t.ok()) << t.error();
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "OSC" : "DCS");
+        const std::string before = t.waitForStillPicture();
+        ASSERT_FALSE(before.empty());
+        popUpAndClose(t, before);
+        ASSERT_TRUE(t.key({"Return"}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, RealTerminal, testing::Values(XTerminal::Kind::xterm, XTerminal::Kind::kitty), kindName);
