@@ -144,6 +144,7 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
     const auto groundByte = [&](uint8_t byte) {
         broken = false;
         left = byte >= 0xC0 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xF0 && byte <= 0xF7 ? 3 : 0;
+        if (rules_.longFormsLead && byte >= 0xF8 && byte <= 0xFD) left = byte <= 0xFB ? 4 : 5, broken = true;
         length = uint8_t(left + 1);
         value = byte & (left == 1 ? 0x1F : left == 2 ? 0x0F : 0x07);
     };
@@ -309,6 +310,9 @@ void ShadowScreen::utf8Byte(uint8_t byte) {
     } else if (byte >= 0xF0 && byte <= 0xF7) {
         utf8Left_ = 3;
         utf8Value_ = byte & 0x07;
+    } else if (rules_.longFormsLead && byte >= 0xF8 && byte <= 0xFD) {
+        utf8Left_ = byte <= 0xFB ? 4 : 5;
+        utf8Broken_ = true;   // out of range, whatever follows
     } else {
         utf8Error();   // a lone continuation byte, or no UTF-8 lead at all
         return;

@@ -4,7 +4,7 @@
 namespace terminal {
 
 TerminalRules rulesFor(OuterTerminal outer) {
-    TerminalRules r;   // xterm's, the default for terminals not known
+    TerminalRules r;   // xterm's but for its long UTF-8 forms: the default for terminals not known
     switch (outer) {
         case OuterTerminal::tmux:
             // printf 'xxxxxxxxxZ\e[KY' at 10 columns: Z stays, Y on the next
@@ -75,6 +75,10 @@ TerminalRules rulesFor(OuterTerminal outer) {
             // \e[31\xedmB and \e[3\xd0\xb2mB: mB, uncoloured.
             // abcdef\e[2LX: X at column 0. \e[3;9r0123456789\e[M: the line
             // deleted. \e[3;5H\e7\e[?1049h\e8X: X at the top left.
+            // A\xf8\x88\x80\x80\x80B: one cell between A and B;
+            // A\xfc\xaa\xcd<B: two between A and <.
+            r.longFormsLead = true;
+            break;
         case OuterTerminal::vte:
         case OuterTerminal::generic:
             break;

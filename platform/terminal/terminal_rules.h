@@ -51,6 +51,10 @@ struct TerminalRules {
     // for, continuation bytes or not, and is dropped whole when one is not;
     // otherwise such a byte cuts it short and starts what comes next.
     bool utf8TakesAnyHighBytes = false;
+    // F8h-FBh and FCh-FDh lead the five- and six-byte forms UTF-8 once had:
+    // the whole form, or what of it came before a byte that broke it, is
+    // one invalid character. Otherwise each such byte is one on its own.
+    bool longFormsLead = false;
     InSequence nonAsciiInSequence = InSequence::cancelsAny;
     // UTF-8 for U+0080..U+009F acts as the C1 control; else it is dropped.
     bool decodedC1Controls = false;

@@ -109,6 +109,13 @@ TEST(TerminalRules, WhatIsNoUtf8) {
         {xterm, 20, "A\xe6\xbc\x18" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
         {xterm, 20, "A\xef\xbf\xbf" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},   // U+FFFF
         {generic, 20, "A\xe6\xbc\x1b[31mB|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        // ... the five- and six-byte forms of old UTF-8 among them, whole or
+        // broken; elsewhere each of their bytes is one.
+        {xterm, 20, "A\xf8\x88\x80\x80\x80" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        {xterm, 20, "A\xfc\x80\x80\x80\x80\x80" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        {xterm, 20, "A\xf8\x88\x80" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        {xterm, 20, "A\xfc\xaa\xcd<B|", "A\xef\xbf\xbd\xef\xbf\xbd<B|\n", 0, 6},
+        {generic, 20, "A\xf8\x88\x80" "B|", "A\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" "B|\n", 0, 6},
         // Bytes of 80h or more inside a sequence: tmux skips them; xterm ends
         // the sequence at the character, which shows nothing; kitty too, but
         // skips bytes that are no UTF-8.
