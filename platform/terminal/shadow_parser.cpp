@@ -193,7 +193,8 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
                 break;
             case State::escape:
             case State::escapeIntermediate:
-                if (byte >= 0x20 && byte <= 0x2F) state = State::escapeIntermediate;
+                if (byte < 0x20 && rules_.controlEndsEscape) state = State::ground;
+                else if (byte >= 0x20 && byte <= 0x2F) state = State::escapeIntermediate;
                 else if (byte >= 0x30 && byte <= 0x7E && state == State::escapeIntermediate) state = State::ground;
                 else if (byte >= 0x30 && byte <= 0x7E) escapeFinal(byte);
                 else if (byte >= 0x80) sequenceByte(byte);
@@ -262,7 +263,8 @@ void ShadowScreen::step(uint8_t byte) {
             if (byte == esc) {
                 startEscape();
             } else if (byte < 0x20) {
-                control(byte);   // C0 controls inside a sequence act and leave it open
+                if (rules_.controlEndsEscape) state_ = State::ground;
+                else control(byte);   // C0 controls inside a sequence act and leave it open
             } else if (byte <= 0x2F) {
                 intermediate_ = byte;
                 state_ = State::escapeIntermediate;

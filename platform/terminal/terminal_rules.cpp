@@ -57,6 +57,8 @@ TerminalRules rulesFor(OuterTerminal outer) {
             r.decodedC1Controls = true;
             // \e[31\x80mB: B in red; \e[3\xd0\xb2mB: mB, uncoloured.
             r.nonAsciiInSequence = InSequence::cancelsCharacters;
+            // ab\e\rX and ab\e(\rX: abX; I\e\x0b7J: I7J, on one line.
+            r.controlEndsEscape = true;
             // ❤️ and ☀️ take two cells, 👍🏽 two, U+00AD none, U+1FAE8 two.
             r.kittyWidths = true;
             // A\e]0;x\eQhB\e\\C: AC, as with APC and PM; a DCS ends at ESC Q.

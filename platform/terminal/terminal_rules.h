@@ -56,6 +56,9 @@ struct TerminalRules {
     // one invalid character. Otherwise each such byte is one on its own.
     bool longFormsLead = false;
     InSequence nonAsciiInSequence = InSequence::cancelsAny;
+    // A C0 control after ESC (and any intermediates) ends the escape and
+    // does nothing itself; otherwise it acts and the escape goes on.
+    bool controlEndsEscape = false;
     // UTF-8 for U+0080..U+009F acts as the C1 control; else it is dropped.
     bool decodedC1Controls = false;
     // A character glibc knows no width for is dropped; else it is narrow.

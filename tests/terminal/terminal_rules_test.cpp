@@ -127,6 +127,11 @@ TEST(TerminalRules, WhatIsNoUtf8) {
         {kitty, 20, "A\x1b[31\x80mB|", "AB|\n", 0, 3},
         {kitty, 20, "A\x1b[3\xd0\xb2mB|", "AmB|\n", 0, 4},
         {kitty, 20, "A\x1b\xb2" "B|", "A|\n", 0, 2},
+        // A control after ESC: kitty drops both, and what follows is text.
+        {kitty, 20, "ab\x1b\rX|", "abX|\n", 0, 4},
+        {kitty, 20, "ab\x1b(\rZ|", "abZ|\n", 0, 4},
+        {kitty, 20, "I\x1b\x0b" "7J|", "I7J|\n", 0, 4},
+        {kitty, 20, "E\x1b\x0b\xd2" "cF|", "EcF|\n", 0, 4},   // no RIS
         // UTF-8 for CSI, U+009B: nothing in tmux and xterm, a CSI in kitty.
         {tmux, 20, "A\xc2\x9b" "31mB|", "A31mB|\n", 0, 6},
         {xterm, 20, "A\xc2\x9b" "31mB|", "A31mB|\n", 0, 6},
