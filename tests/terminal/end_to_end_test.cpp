@@ -535,6 +535,14 @@ TEST(EndToEnd, StoppedNumletGivesTheTerminalBackAndTakesItAgainOnFg) {
     ASSERT_TRUE(windowAt(t, -1, -1));
     t.keys({"q"});
     ASSERT_TRUE(t.waitForText("normal two"));
+    // Keys typed before bash has the terminal again would go to the
+    // program's pseudo-terminal, which ends with it: wait for the prompt.
+    ASSERT_TRUE(t.waitFor([](const std::string& s) {
+        const std::vector<std::string> lines = splitLines(s);
+        for (size_t i = lines.size(); i-- > 0;)
+            if (!lines[i].empty()) return lines[i] == "$";
+        return false;
+    })) << t.screen();
     t.keys({"echo status $?", "Enter"});
     EXPECT_TRUE(t.waitForText("status 0"));
 }
