@@ -209,14 +209,14 @@ class Session:
         self.font = None
         # Now and then DOSBox cannot open a display that has just answered
         # xdotool; a fresh X server and DOSBox then start fine.
-        for attempt in range(3):
+        for attempt in range(5):
             try:
                 self._start_x()
                 self._start_dosbox(autoexec, cycles, sound, machine)
                 return
             except DosboxError:
                 self.close()
-                if attempt == 2:
+                if attempt == 4:
                     raise
             except Exception:
                 self.close()
@@ -225,8 +225,11 @@ class Session:
     def _start_x(self, screen='1024x768x24'):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
+            # -noreset: the server would otherwise reset each time its last
+            # client leaves (xdotool's probe below), refusing connections
+            # meanwhile, DOSBox's too.
             ['Xvfb', '-displayfd', str(write_fd), '-screen', '0', screen,
-             '-nolisten', 'tcp'],
+             '-nolisten', 'tcp', '-noreset'],
             pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.procs.append(xvfb)
@@ -305,7 +308,12 @@ c:
                 f.write(line + '\n')
         # SDL 1.2 turns lock keys into one event per toggle unless told not
         # to; DOSBox then sees Num Lock pressed and released every time.
-        env = dict(self.env, HOME=home, SDL_DISABLE_LOCK_KEYS='1', SDL_AUDIODRIVER='dummy')
+        # SDL's video on X11 only: where it cannot open the display it would
+        # otherwise fall back to drawing in text on stdout (aalib), with no
+        # window to find, and the start would fail only at the window's
+        # timeout instead of at once.
+        env = dict(self.env, HOME=home, SDL_DISABLE_LOCK_KEYS='1', SDL_AUDIODRIVER='dummy',
+                   SDL_VIDEODRIVER='x11')
         self.log = open(os.path.join(self.work, 'dosbox.log'), 'w')
         dosbox = subprocess.Popen(['dosbox', '-conf', conf], env=env, stdin=subprocess.DEVNULL,
                                   stdout=self.log, stderr=subprocess.STDOUT, cwd=self.work,
