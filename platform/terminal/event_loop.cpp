@@ -123,11 +123,21 @@ void passChildOutput(const uint8_t* data, size_t count) {
 
 void readChildOutput() {
     // Each read goes on at once, as script(1) does: the terminal draws one
-    // piece while the next is read and parsed.
+    // piece while the next is read. The shadow parses it on its own thread
+    // meanwhile, except while a pop-up waits for a boundary.
+    const bool background = !calc.popupPending;
     uint8_t buffer[childChunk];
-    const ssize_t n = read(host.child.master, buffer, sizeof buffer);
-    if (n > 0) passChildOutput(buffer, size_t(n));
-    else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) host.masterOpen = false;
+    size_t room = sizeof buffer;
+    uint8_t* const into = background ? host.shadow.room(childChunk, &room) : buffer;
+    const ssize_t n = read(host.child.master, into, room);
+    if (n > 0 && background) {
+        writeProgramOutput(into, size_t(n));
+        host.shadow.handOver(size_t(n));
+    } else if (n > 0) {
+        passChildOutput(buffer, size_t(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
+        host.masterOpen = false;
+    }
 }
 
 void writeToChild() {
@@ -417,8 +427,8 @@ void prepareTerminal() {
     installSignals();
     const winsize ws = terminalSize();
     setLayout(ws);
-    host.shadow = std::make_unique<ShadowScreen>(ws.ws_row, ws.ws_col);
-    host.tracker.attach(*host.shadow);
+    host.shadow.start(ws.ws_row, ws.ws_col);
+    host.tracker.attach(host.shadow);
     tcgetattr(STDIN_FILENO, &host.saved);
     enterRawMode();
     queryTerminal();
