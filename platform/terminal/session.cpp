@@ -12,47 +12,108 @@
 namespace terminal {
 namespace {
 
-// The terminal's own state as the child left it, after the calculator.
-std::string stateFromShadow() {
+constexpr char charsetDesignators[4] = {'(', ')', '*', '+'};
+constexpr int cursorAnswerMs = 250;   // the terminal's answer to where its cursor is
+
+// The cursor where the shadow has it: a cursor that waits to wrap after the
+// last character at the right edge is put back by printing that character
+// again (a cursor move would lose the wrap); else a move, in origin mode
+// relative to the margins. Expects origin mode off, G0 ASCII shifted in.
+std::string cursorFromShadow(bool* reprinted) {
     const TrackedModes& m = host.tracker.modes();
     const ShadowCursor cursor = host.shadow->cursor();
     char text[48];
     std::string out;
-    // A cursor that waits to wrap after the last character at the right
-    // edge is put back by printing that character again; a cursor move
-    // would lose the wrap.
     int glyphColumn = 0;
-    const bool waitsToWrap = m.autowrap && !m.origin && host.tracker.lastWasCharacter() &&
-                             cursor.column == host.shadow->columns() - 1 &&
-                             host.shadow->lastCharacterEndedRow(cursor.row, &glyphColumn);
-    if (waitsToWrap) {
+    *reprinted = m.autowrap && !m.origin && host.tracker.lastWasCharacter() &&
+                 cursor.column == host.shadow->columns() - 1 &&
+                 host.shadow->lastCharacterEndedRow(cursor.row, &glyphColumn);
+    if (*reprinted) {
         const Cell cell = host.shadow->cell(cursor.row, glyphColumn);
         std::snprintf(text, sizeof text, "\x1b[%d;%dH", cursor.row + 1, glyphColumn + 1);
-        out += text + sgrForRendition(cell.rendition) + utf8Of(cell);
+        return text + sgrForRendition(cell.rendition) + utf8Of(cell);
     }
-    out += sgrForRendition(host.shadow->pen());
+    int row = cursor.row;
+    if (m.origin) {
+        out += "\x1b[?6h";
+        if (m.marginTop > 0) row -= m.marginTop - 1;
+    }
+    std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, cursor.column + 1);
+    return out + text;
+}
+
+// The pen, the character sets and the modes the child has, from the
+// drawing state (origin mode off, G0 ASCII shifted in, insert off). With
+// `allSets`, G1-G3 and autowrap too, which a cursor restore may have changed.
+std::string penAndModes(bool allSets, bool originAlreadySet) {
+    const TrackedModes& m = host.tracker.modes();
+    std::string out = sgrForRendition(host.shadow->pen());
     out += host.shadow->penLinkSequence();
-    if (m.charset[0] != 'B') out += std::string("\x1b(") + char(m.charset[0]);
+    for (int set = 0; set < (allSets ? 4 : 1); ++set)
+        if (allSets || m.charset[set] != 'B') out += std::string("\x1b") + charsetDesignators[set] + char(m.charset[set]);
     if (m.shiftedIn == 1) out += "\x0e";
     if (m.shiftedIn == 2) out += "\x1bn";
     if (m.shiftedIn == 3) out += "\x1bo";
     if (m.insert) out += "\x1b[4h";
-    if (!waitsToWrap) {
-        int row = cursor.row;
-        if (m.origin) {
-            out += "\x1b[?6h";
-            if (m.marginTop > 0) row -= m.marginTop - 1;
-        }
-        std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, cursor.column + 1);
-        out += text;
-    }
+    if (m.origin && !originAlreadySet) out += "\x1b[?6h";
+    if (allSets) out += m.autowrap ? "\x1b[?7h" : "\x1b[?7l";
+    return out;
+}
+
+// The cursor's shape and visibility, from a hidden cursor (`anyVisibility`:
+// from any; some terminals restore visibility with a saved cursor).
+std::string cursorLook(bool anyVisibility) {
+    const ShadowCursor cursor = host.shadow->cursor();
+    std::string out;
     if (cursor.shape != 0) {
+        char text[16];
         std::snprintf(text, sizeof text, "\x1b[%d q", cursor.shape);
         out += text;
     }
     if (cursor.visible) out += "\x1b[?25h";
-    if (host.kitty) out += "\x1b[<u";
+    else if (anyVisibility) out += "\x1b[?25l";
     return out;
+}
+
+// The terminal's own state as the child left it, after the calculator.
+// `restored`: the terminal has just restored a saved cursor (leaving 1049),
+// which may have set the pen, the sets and the modes to anything.
+std::string stateFromShadow(bool restored) {
+    std::string out;
+    if (restored) out += "\x1b[?6l\x1b(B\x0f\x1b[?7h";
+    bool reprinted = false;
+    const std::string place = cursorFromShadow(&reprinted);
+    // The reprint goes first, in the drawing state; a move goes last, after
+    // origin mode, which homes the cursor when set.
+    if (reprinted) out += place;
+    out += penAndModes(restored, !reprinted && host.tracker.modes().origin);
+    if (!reprinted) out += place;
+    return out + cursorLook(restored);
+}
+
+// Switches to the pop-up's own screen, if it has one.
+std::string enterPopUpScreen() {
+    switch (host.upOn) {
+        case PopUpScreen::alternate1047:
+            return "\x1b[?1047h";
+        case PopUpScreen::alternate1049:
+            // 1049 saves the cursor over the program's own saved one: restore
+            // that first, so that 1049 saves it again.
+            return "\x1b"
+                   "8\x1b[?1049h";
+        case PopUpScreen::shadowRedraw:
+            break;
+    }
+    return "";
+}
+
+std::string leavePopUpScreen() {
+    switch (host.upOn) {
+        case PopUpScreen::alternate1047: return "\x1b[?1047l";
+        case PopUpScreen::alternate1049: return "\x1b[?1049l";
+        case PopUpScreen::shadowRedraw: break;
+    }
+    return "";
 }
 
 }  // namespace
@@ -77,6 +138,91 @@ std::string modesLeftOn() {
     return out;
 }
 
+// What modesLeftOn switched off, on again; the alternate screen drawn
+// anew. The cursor goes where the shadow has it on the alternate screen
+// and in origin mode; on the normal screen it stays where the terminal has
+// it (others may have written there meanwhile).
+std::string modesOfChild() {
+    const TrackedModes& m = host.tracker.modes();
+    std::string out;
+    static const uint32_t mouseModes[] = {9, 1000, 1001, 1002, 1003, 1005, 1006, 1015};
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((m.mouse & (1u << bit)) == 0) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "\x1b[?%uh", mouseModes[bit]);
+        out += text;
+    }
+    if (m.bracketedPaste) out += "\x1b[?2004h";
+    if (m.focusEvents) out += "\x1b[?1004h";
+    if (m.cursorKeys) out += "\x1b[?1h";
+    if (m.keypad) out += "\x1b=";
+    out += "\x1b[?25l";
+    if (host.shadow->altScreen()) {
+        out += "\x1b[?1049h";
+        Overlay none;
+        none.resize(host.shadow->columns(), host.shadow->rows());
+        host.renderer.invalidate();
+        out += host.renderer.render(*host.shadow, none);
+        return out + stateFromShadow(false);
+    }
+    if (m.origin) return out + stateFromShadow(false);
+    return out + penAndModes(false, false) + cursorLook(false);
+}
+
+std::string takeScreenForCalculator() {
+    const TrackedModes& m = host.tracker.modes();
+    const bool restoring = host.upOn == PopUpScreen::alternate1049;
+    // The calculator draws with the cursor hidden, in ASCII, overwriting,
+    // at absolute places; everything is put back from the shadow after.
+    host.screenTaken = true;
+    std::string out = enterPopUpScreen() + "\x1b[?25l";
+    if (m.insert) out += "\x1b[4l";
+    if (m.origin || restoring) out += "\x1b[?6l";
+    if (m.charset[0] != 'B' || m.shiftedIn != 0 || restoring) out += "\x1b(B\x0f";
+    if (host.kitty) out += "\x1b[>11u";   // disambiguate, event types, all keys as escapes
+    if (host.upOn == PopUpScreen::shadowRedraw) {
+        host.renderer.begin(*host.shadow);
+    } else {
+        // An alternate screen of the calculator's own, drawn whole: the
+        // shadow's copy of the program's screen, then the face.
+        host.renderer.invalidate();
+        host.repaint = true;
+    }
+    return out;
+}
+
+std::string giveScreenBackFromCalculator() {
+    if (!host.screenTaken) return "";   // a stop before the screen was taken
+    host.screenTaken = false;
+    // The calculator's keyboard flags are on the stack of the screen it
+    // drew on: off before that screen is left.
+    std::string out = host.kitty ? "\x1b[<u" : "";
+    if (host.upOn == PopUpScreen::shadowRedraw) {
+        Overlay none;
+        none.resize(host.shadow->columns(), host.shadow->rows());
+        out += host.renderer.render(*host.shadow, none);
+    } else {
+        // The terminal shows again what it showed, every cell of it.
+        out += leavePopUpScreen();
+    }
+    return out + stateFromShadow(host.upOn == PopUpScreen::alternate1049);
+}
+
+// The shadow's cursor can be wrong where the terminal took a sequence the
+// shadow does not know (or the other way round): the terminal says where
+// its cursor is, so that it goes back there. Keys typed meanwhile are the
+// calculator's. In origin mode the answer would count from the margins.
+void findTheCursor() {
+    if (host.tracker.modes().origin) return;
+    askWhereTheCursorIs();
+    const int64_t until = nowMs() + cursorAnswerMs;
+    for (int64_t left = cursorAnswerMs; host.cursorReportWanted && left > 0; left = until - nowMs()) {
+        waitForEvents(int(left), false, true);
+        pumpKeys();
+    }
+    host.cursorReportWanted = false;   // no answer: the shadow's own stands
+}
+
 void beginSession() {
     host.up = true;
     host.bios.clearKeys();
@@ -85,26 +231,21 @@ void beginSession() {
     host.encoder.setReleasesReported(host.kitty);
     host.overlay.resize(host.layoutColumns, host.layoutRows);
     host.overlay.settle();
-    host.renderer.begin(*host.shadow);
+    findTheCursor();
+    // A program on the alternate screen has the terminal's only other one.
+    host.upOn = host.shadow->altScreen() ? PopUpScreen::shadowRedraw : host.popUpScreen;
     const ShadowCursor cursor = host.shadow->cursor();
     host.cursor = {uint8_t(cursor.visible ? 6 : 0x20), uint8_t(cursor.visible ? 7 : 0),
                    uint8_t(std::min(cursor.row, 255)), uint8_t(std::min(cursor.column, 255))};
-    // The calculator draws with the cursor hidden, in ASCII, overwriting,
-    // at absolute places; everything is put back from the shadow after.
-    const TrackedModes& m = host.tracker.modes();
-    std::string out = "\x1b[?25l";
-    if (m.insert) out += "\x1b[4l";
-    if (m.origin) out += "\x1b[?6l";
-    if (m.charset[0] != 'B' || m.shiftedIn != 0) out += "\x1b(B\x0f";
-    if (host.kitty) out += "\x1b[>11u";   // disambiguate, event types, all keys as escapes
-    writeTerminal(out + mouseForCalculator());
+    writeTerminal(takeScreenForCalculator() + mouseForCalculator());
 }
 
 void endSession() {
     if (!host.up) return;
     host.overlay.clear();
-    flushScreen();
-    writeTerminal(stateFromShadow() + mouseForProgram());
+    host.overlay.settle();
+    host.repaint = false;
+    writeTerminal(giveScreenBackFromCalculator() + mouseForProgram());
     host.up = false;
     host.encoder.setReleasesReported(false);
     host.bios.clearKeys();
