@@ -4,9 +4,9 @@
 // per byte on the same streams in memory; numlet's peak resident set and its
 // CPU use while the calculator is down and while it is up and idle.
 //   terminal_bench [--megabytes N] [--runs N] [--idle-seconds S]
-//                  [--workload NAME] [--size COLUMNSxROWS]
+//                  [--workload NAME] [--size COLUMNSxROWS] [--numlet PATH]
 // --workload (ASCII, colour, CJK, cursor or seq) and --size run one row of
-// the table, to look at one case closely.
+// the table, to look at one case closely; --numlet measures another build.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -30,6 +30,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string numletPath = NUMLET_PATH;   // --numlet: another build to measure
 
 struct Size {
     int rows, columns;
@@ -149,7 +151,7 @@ std::string quoted(const std::string& command) { return "'" + command + "'"; }
 // The command run four ways: directly, under numlet, script and tmux.
 std::vector<std::vector<std::string>> ways(const std::string& command, const std::string& socket) {
     return {{"sh", "-c", command},
-            {NUMLET_PATH, "sh", "-c", command},
+            {numletPath, "sh", "-c", command},
             {"script", "-q", "-e", "-c", command, "/dev/null"},
             {"tmux", "-L", socket, "-f", "/dev/null", "new-session", command}};
 }
@@ -196,7 +198,7 @@ double shadowNanoseconds(const std::string& stream, Size size) {
 
 void idleFigures(int idleSeconds) {
     const Size size{60, 200};
-    Run idle = start({NUMLET_PATH, "sleep", std::to_string(3 * idleSeconds + 5)}, size);
+    Run idle = start({numletPath, "sleep", std::to_string(3 * idleSeconds + 5)}, size);
     pumpFor(idle, 1000);
     const double downStart = cpuSeconds(idle.pid);
     const long downWakes = wakeUps(idle.pid);
@@ -231,6 +233,7 @@ int main(int argc, char** argv) {
     Size onlySize{0, 0};    // one size, or both
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--workload") == 0) only = argv[i + 1];
+        if (std::strcmp(argv[i], "--numlet") == 0) numletPath = argv[i + 1];
         if (std::strcmp(argv[i], "--size") == 0 &&
             std::sscanf(argv[i + 1], "%dx%d", &onlySize.columns, &onlySize.rows) != 2)
             onlySize = {0, 0};

@@ -206,9 +206,11 @@ void applyResize() {
     host.repaint = true;
 }
 
-void handleSignals() {
+// The pipe is read only when poll found bytes in it: output passes with
+// no system call of its own for signals.
+void handleSignals(bool pipeReady) {
     char drain[64];
-    while (read(signalPipe[0], drain, sizeof drain) > 0) {
+    while (pipeReady && read(signalPipe[0], drain, sizeof drain) > 0) {
     }
     if (stopSignal != 0) leave(128 + stopSignal);
     if (suspendAsked) {
@@ -366,7 +368,7 @@ void waitForEvents(int timeoutMs, bool readChild, bool readInputToo) {
         if (fds[childAt].revents & (POLLIN | POLLHUP | POLLERR)) readChildOutput();
     }
     if (ready > 0 && inputAt >= 0 && (fds[inputAt].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
-    handleSignals();
+    handleSignals(ready > 0 && (fds[0].revents & POLLIN));
 }
 
 void pumpKeys() {
