@@ -5,7 +5,8 @@
 // CPU use while the calculator is down and while it is up and idle.
 //   terminal_bench [--megabytes N] [--runs N] [--idle-seconds S]
 //                  [--workload NAME] [--size COLUMNSxROWS] [--numlet PATH]
-// --workload (ASCII, colour, CJK, cursor or seq) and --size run one row of
+// --workload (ASCII, colour, CJK, cursor, seq, or idle for the memory and
+// idle CPU figures alone) and --size run one row of
 // the table, to look at one case closely; --numlet measures another build.
 #include <fcntl.h>
 #include <poll.h>
@@ -196,10 +197,20 @@ double shadowNanoseconds(const std::string& stream, Size size) {
     return best;
 }
 
-void idleFigures(int idleSeconds) {
+// The program first fills the screen (a few MB of the colour and cursor
+// workloads, so that the parser, its thread and the style table have all
+// been at work), then sleeps.
+void idleFigures(int idleSeconds, const std::string& dir) {
     const Size size{60, 200};
-    Run idle = start({numletPath, "sleep", std::to_string(3 * idleSeconds + 5)}, size);
-    pumpFor(idle, 1000);
+    const std::string file = dir + "/before-idle";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (const bench::Workload& w : bench::workloads()) out << w.make(size_t(2) << 20, size.rows, size.columns);
+    }
+    const std::string command = "cat " + quoted(file) + "; exec sleep " + std::to_string(3 * idleSeconds + 5);
+    Run idle = start({numletPath, "sh", "-c", command}, size);
+    pumpFor(idle, 2000);
+    unlink(file.c_str());
     const double downStart = cpuSeconds(idle.pid);
     const long downWakes = wakeUps(idle.pid);
     pumpFor(idle, idleSeconds * 1000);
@@ -213,7 +224,7 @@ void idleFigures(int idleSeconds) {
     pumpFor(idle, idleSeconds * 1000);
     const double upCpu = cpuSeconds(idle.pid) - upStart;
     const double upRate = double(wakeUps(idle.pid) - upWakes) / idleSeconds;
-    std::printf("\nnumlet over an idle program (sleep) at 200x60:\n");
+    std::printf("\nnumlet over an idle program (sleep, after 8 MB of output) at 200x60:\n");
     std::printf("  peak resident set: %s with the calculator down, %s up\n", downPeak.c_str(),
                 statusField(idle.pid, "VmHWM").c_str());
     std::printf("  CPU while down: %.2f %% (%.1f wake-ups a second)   while up and idle: %.2f %% (%.1f wake-ups a "
@@ -279,7 +290,7 @@ int main(int argc, char** argv) {
             sideBySide(("`seq 1 " + std::to_string(count) + "`").c_str(), "seq 1 " + std::to_string(count), size, runs,
                    socket);
     }
-    std::system(("tmux -L " + socket + " kill-server 2>/dev/null; rmdir " + dir).c_str());
+    std::system(("tmux -L " + socket + " kill-server 2>/dev/null").c_str());
 
     std::printf("\nThe shadow screen off the pseudo-terminal, nanoseconds a byte (the same streams, in memory):\n\n");
     std::printf("| size |");
@@ -293,6 +304,7 @@ int main(int argc, char** argv) {
         for (double ns : perByte[s]) std::printf(" %.2f |", ns);
         std::printf("\n");
     }
-    if (all) idleFigures(idleSeconds);
+    if (all || only == "idle") idleFigures(idleSeconds, dir);
+    std::system(("rmdir " + dir).c_str());
     return 0;
 }

@@ -44,7 +44,7 @@ public:
     // Ends the parser's thread once it has taken everything.
     void stop();
 
-    static constexpr size_t ringBytes = size_t(1) << 17;
+    static constexpr size_t ringBytes = size_t(1) << 16;   // sixteen reads of a pseudo-terminal
 
 private:
     void run();
