@@ -5,8 +5,11 @@
 # and tmux. See bench/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-[ $# -gt 0 ] && shift
+build=build
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
+  build=$1
+  shift
+fi
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j8 --target terminal_bench numlet >/dev/null
 exec "$build/bench/terminal/terminal_bench" "$@"
