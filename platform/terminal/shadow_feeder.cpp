@@ -11,16 +11,10 @@
 namespace terminal {
 namespace {
 
-// While output flows, the next read comes within tens of microseconds:
-// the parser waits that long awake, so that the reader seldom has to make
-// the system call that wakes it.
-constexpr int spinsBeforeSleep = 1 << 13;
-
-inline void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
+// A sleeping parser is woken once this much waits for it, not at every
+// read: the wake-up is a system call, and the reader's time is what the
+// program's output waits for. Whoever reads the shadow wakes it at once.
+constexpr uint32_t wakeBytes = 16384;
 
 }  // namespace
 
@@ -45,6 +39,7 @@ uint8_t* ShadowFeeder::room(size_t wanted, size_t* got) {
     const uint32_t head = head_.load(std::memory_order_relaxed);
     if (head - tail_.load(std::memory_order_acquire) == ringBytes) {
         ownerWaiting_.store(true);
+        wakeParser();
         std::unique_lock<std::mutex> lock(mutex_);
         bytesTaken_.wait(lock, [&] { return head - tail_.load(std::memory_order_acquire) < ringBytes; });
         ownerWaiting_.store(false);
@@ -57,8 +52,9 @@ uint8_t* ShadowFeeder::room(size_t wanted, size_t* got) {
 
 void ShadowFeeder::handOver(size_t count) {
     if (count == 0) return;
-    head_.store(head_.load(std::memory_order_relaxed) + uint32_t(count));   // seq_cst: before the flag is read
-    if (parserAsleep_.load()) wakeParser();
+    const uint32_t head = head_.load(std::memory_order_relaxed) + uint32_t(count);
+    head_.store(head);   // seq_cst: before the flag is read
+    if (parserAsleep_.load() && head - tail_.load() >= wakeBytes) wakeParser();
 }
 
 void ShadowFeeder::wakeParser() {
@@ -69,6 +65,7 @@ void ShadowFeeder::wakeParser() {
 ShadowScreen& ShadowFeeder::settled() {
     if (!idle()) {
         ownerWaiting_.store(true);
+        wakeParser();
         std::unique_lock<std::mutex> lock(mutex_);
         bytesTaken_.wait(lock, [&] { return idle(); });
         ownerWaiting_.store(false);
@@ -89,11 +86,7 @@ void ShadowFeeder::stop() {
 void ShadowFeeder::run() {
     for (;;) {
         const uint32_t tail = tail_.load(std::memory_order_relaxed);
-        uint32_t head = head_.load(std::memory_order_acquire);
-        for (int spin = 0; head == tail && spin < spinsBeforeSleep; ++spin) {
-            pause();
-            head = head_.load(std::memory_order_acquire);
-        }
+        const uint32_t head = head_.load(std::memory_order_acquire);
         if (head == tail) {
             parserAsleep_.store(true);   // seq_cst: before head is read again
             std::unique_lock<std::mutex> lock(mutex_);
