@@ -10,7 +10,7 @@ run() {  # run BUILD_DIR CMAKE_ARGS...
   local dir=$1; shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" -LE bench   # benchmarks run by hand
 }
 
 run build

@@ -4,6 +4,10 @@
 // per byte on the same streams in memory; numlet's peak resident set and its
 // CPU use while the calculator is down and while it is up and idle.
 //   terminal_bench [--megabytes N] [--runs N] [--idle-seconds S]
+//                  [--workload NAME] [--size COLUMNSxROWS] [--numlet PATH]
+// --workload (ASCII, colour, CJK, cursor, seq, or idle for the memory and
+// idle CPU figures alone) and --size run one row of
+// the table, to look at one case closely; --numlet measures another build.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -27,6 +31,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string numletPath = NUMLET_PATH;   // --numlet: another build to measure
 
 struct Size {
     int rows, columns;
@@ -120,6 +126,22 @@ std::string statusField(pid_t pid, const std::string& name) {
     return "?";
 }
 
+// Context switches of every thread of a process: each is a wake-up or a
+// preemption.
+long wakeUps(pid_t pid) {
+    long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::FILE* list = popen(("ls " + tasks).c_str(), "r");
+    if (list == nullptr) return 0;
+    for (int tid; std::fscanf(list, "%d", &tid) == 1;) {
+        std::ifstream in(tasks + "/" + std::to_string(tid) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("ctxt_switches:") != std::string::npos) total += std::atol(line.c_str() + line.find(':') + 1);
+    }
+    pclose(list);
+    return total;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -130,7 +152,7 @@ std::string quoted(const std::string& command) { return "'" + command + "'"; }
 // The command run four ways: directly, under numlet, script and tmux.
 std::vector<std::vector<std::string>> ways(const std::string& command, const std::string& socket) {
     return {{"sh", "-c", command},
-            {NUMLET_PATH, "sh", "-c", command},
+            {numletPath, "sh", "-c", command},
             {"script", "-q", "-e", "-c", command, "/dev/null"},
             {"tmux", "-L", socket, "-f", "/dev/null", "new-session", command}};
 }
@@ -140,6 +162,7 @@ std::vector<std::vector<std::string>> ways(const std::string& command, const std
 void sideBySide(const char* name, const std::string& command, Size size, int runs, const std::string& socket) {
     const auto argv = ways(command, socket);
     std::vector<std::vector<double>> ratios(argv.size());
+    std::vector<double> direct;
     for (int round = 0; round < runs; ++round) {
         std::vector<double> seconds(argv.size());
         for (size_t k = 0; k < argv.size(); ++k) {
@@ -148,11 +171,13 @@ void sideBySide(const char* name, const std::string& command, Size size, int run
             seconds[way] = drain(run);
         }
         for (size_t way = 1; way < argv.size(); ++way) ratios[way].push_back(seconds[way] / seconds[0]);
+        direct.push_back(seconds[0]);
     }
     std::printf("| %dx%d | %s |", size.columns, size.rows, name);
     for (size_t way = 1; way < argv.size(); ++way)
         std::printf(" %.2f / %.2f |", *std::min_element(ratios[way].begin(), ratios[way].end()), median(ratios[way]));
-    std::printf("\n");
+    // The goal's own figure: numlet's median over script's.
+    std::printf(" %.2f | %.3f s |\n", median(ratios[1]) / median(ratios[2]), median(direct));
     std::fflush(stdout);
 }
 
@@ -172,24 +197,39 @@ double shadowNanoseconds(const std::string& stream, Size size) {
     return best;
 }
 
-void idleFigures(int idleSeconds) {
+// The program first fills the screen (a few MB of the colour and cursor
+// workloads, so that the parser, its thread and the style table have all
+// been at work), then sleeps.
+void idleFigures(int idleSeconds, const std::string& dir) {
     const Size size{60, 200};
-    Run idle = start({NUMLET_PATH, "sleep", std::to_string(3 * idleSeconds + 5)}, size);
-    pumpFor(idle, 1000);
+    const std::string file = dir + "/before-idle";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (const bench::Workload& w : bench::workloads()) out << w.make(size_t(2) << 20, size.rows, size.columns);
+    }
+    const std::string command = "cat " + quoted(file) + "; exec sleep " + std::to_string(3 * idleSeconds + 5);
+    Run idle = start({numletPath, "sh", "-c", command}, size);
+    pumpFor(idle, 2000);
+    unlink(file.c_str());
     const double downStart = cpuSeconds(idle.pid);
+    const long downWakes = wakeUps(idle.pid);
     pumpFor(idle, idleSeconds * 1000);
     const double downCpu = cpuSeconds(idle.pid) - downStart;
+    const double downRate = double(wakeUps(idle.pid) - downWakes) / idleSeconds;
     const std::string downPeak = statusField(idle.pid, "VmHWM");
     [[maybe_unused]] ssize_t w = write(idle.master, "\x1b[24~", 5);   // F12: up
     pumpFor(idle, 500);
     const double upStart = cpuSeconds(idle.pid);
+    const long upWakes = wakeUps(idle.pid);
     pumpFor(idle, idleSeconds * 1000);
     const double upCpu = cpuSeconds(idle.pid) - upStart;
-    std::printf("\nnumlet over an idle program (sleep) at 200x60:\n");
+    const double upRate = double(wakeUps(idle.pid) - upWakes) / idleSeconds;
+    std::printf("\nnumlet over an idle program (sleep, after 8 MB of output) at 200x60:\n");
     std::printf("  peak resident set: %s with the calculator down, %s up\n", downPeak.c_str(),
                 statusField(idle.pid, "VmHWM").c_str());
-    std::printf("  CPU while down: %.2f %%   while up and idle: %.2f %%\n", 100.0 * downCpu / idleSeconds,
-                100.0 * upCpu / idleSeconds);
+    std::printf("  CPU while down: %.2f %% (%.1f wake-ups a second)   while up and idle: %.2f %% (%.1f wake-ups a "
+                "second)\n",
+                100.0 * downCpu / idleSeconds, downRate, 100.0 * upCpu / idleSeconds, upRate);
     kill(idle.pid, SIGTERM);
     drain(idle);
 }
@@ -200,7 +240,14 @@ int main(int argc, char** argv) {
     long megabytes = 100;
     int runs = 5;
     int idleSeconds = 5;
+    std::string only;       // one workload, or all
+    Size onlySize{0, 0};    // one size, or both
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--workload") == 0) only = argv[i + 1];
+        if (std::strcmp(argv[i], "--numlet") == 0) numletPath = argv[i + 1];
+        if (std::strcmp(argv[i], "--size") == 0 &&
+            std::sscanf(argv[i + 1], "%dx%d", &onlySize.columns, &onlySize.rows) != 2)
+            onlySize = {0, 0};
         if (std::strcmp(argv[i], "--megabytes") == 0) megabytes = std::max(1L, std::atol(argv[i + 1]));
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--idle-seconds") == 0) idleSeconds = std::max(1, std::atoi(argv[i + 1]));
@@ -213,11 +260,17 @@ int main(int argc, char** argv) {
     std::printf("Output through a fresh pseudo-terminal, ratio to the command run directly (min / median of %d "
                 "alternating runs), %ld MB a workload:\n\n",
                 runs, megabytes);
-    std::printf("| size | workload | numlet | script(1) | tmux |\n|---|---|---|---|---|\n");
+    std::printf("| size | workload | numlet | script(1) | tmux | numlet / script | direct |\n|---|---|---|---|---|---|---|\n");
     std::vector<std::vector<double>> perByte;
+    const bool all = only.empty() && onlySize.rows == 0;
     for (const Size size : sizes) {
+        if (onlySize.rows != 0 && (onlySize.rows != size.rows || onlySize.columns != size.columns)) continue;
         perByte.emplace_back();
         for (const bench::Workload& w : bench::workloads()) {
+            if (!only.empty() && only != w.name) {
+                perByte.back().push_back(0);
+                continue;
+            }
             const std::string stream = w.make(bytes, size.rows, size.columns);
             const std::string file = dir + "/" + w.name;
             std::ofstream(file, std::ios::binary) << stream;
@@ -233,10 +286,11 @@ int main(int argc, char** argv) {
             unlink(file.c_str());
         }
         const long count = 20000000L * megabytes / 100;
-        sideBySide(("`seq 1 " + std::to_string(count) + "`").c_str(), "seq 1 " + std::to_string(count), size, runs,
+        if (only.empty() || only == "seq")
+            sideBySide(("`seq 1 " + std::to_string(count) + "`").c_str(), "seq 1 " + std::to_string(count), size, runs,
                    socket);
     }
-    std::system(("tmux -L " + socket + " kill-server 2>/dev/null; rmdir " + dir).c_str());
+    std::system(("tmux -L " + socket + " kill-server 2>/dev/null").c_str());
 
     std::printf("\nThe shadow screen off the pseudo-terminal, nanoseconds a byte (the same streams, in memory):\n\n");
     std::printf("| size |");
@@ -245,10 +299,12 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < bench::workloads().size(); ++i) std::printf("---|");
     std::printf("\n");
     for (size_t s = 0; s < perByte.size(); ++s) {
-        std::printf("| %dx%d |", sizes[s].columns, sizes[s].rows);
+        const Size size = onlySize.rows != 0 ? onlySize : sizes[s];
+        std::printf("| %dx%d |", size.columns, size.rows);
         for (double ns : perByte[s]) std::printf(" %.2f |", ns);
         std::printf("\n");
     }
-    idleFigures(idleSeconds);
+    if (all || only == "idle") idleFigures(idleSeconds, dir);
+    std::system(("rmdir " + dir).c_str());
     return 0;
 }

@@ -62,10 +62,9 @@ uint16_t StyleTable::intern(const Rendition& r) {
 void CellStore::allocate(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
-    for (int b = 0; b < 2; ++b) {
-        buffers_[b].rowOf.resize(size_t(rows));
-        clearBuffer(b);
-    }
+    clearBuffer(0);
+    buffers_[1] = Buffer{};   // made when the program first switches to it
+    active_ = 0;
     styles.clear();
     clusterChars_.clear();
     clusterStart_.assign(1, 0);
@@ -74,6 +73,7 @@ void CellStore::allocate(int rows, int columns) {
 void CellStore::clearBuffer(int buffer, uint16_t style) {
     Buffer& b = buffers_[buffer];
     b.cells.assign(size_t(rows_) * columns_, StoredCell{0, style, 1, 0});
+    b.rowOf.resize(size_t(rows_));
     for (int r = 0; r < rows_; ++r) b.rowOf[r] = uint16_t(r);
     b.used.assign(size_t(rows_), 0);
     b.tailStyle.assign(size_t(rows_), style);
@@ -103,6 +103,7 @@ void CellStore::scrollRows(int top, int bottom, int count, StoredCell blank) {
 
 void CellStore::resize(int rows, int columns, int shiftUp) {
     for (Buffer& b : buffers_) {
+        if (b.cells.empty()) continue;   // the alternate screen, never used
         std::vector<StoredCell> cells(size_t(rows) * columns);
         const int shift = &b == &buffers_[active_] ? shiftUp : 0;
         for (int r = 0; r < rows && r + shift < rows_; ++r) {

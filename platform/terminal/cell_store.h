@@ -117,7 +117,10 @@ public:
         const Buffer& b = buffers_[active_];
         return b.cells[size_t(b.rowOf[r]) * columns_ + c];
     }
-    void select(int buffer) { active_ = buffer; }
+    void select(int buffer) {
+        if (buffers_[buffer].cells.empty()) clearBuffer(buffer);
+        active_ = buffer;
+    }
     int selected() const { return active_; }
     void clearBuffer(int buffer, uint16_t style = 0);
     // Rows [top, bottom] move up by count (down for a negative count); the

@@ -132,11 +132,18 @@ void passChildOutput(const uint8_t* data, size_t count) {
 
 void readChildOutput() {
     // Each read goes on at once, as script(1) does: the terminal draws one
-    // piece while the next is read and parsed.
+    // piece while the next is read. The shadow parses it on its own thread
+    // meanwhile, except while a pop-up waits for a boundary.
+    const bool background = !calc.popupPending;
     uint8_t buffer[childChunk];
-    const ssize_t n = read(host.child.master, buffer, sizeof buffer);
-    if (n > 0) {
-        host.lastChildOutputMs = nowMs();
+    size_t room = sizeof buffer;
+    uint8_t* const into = background ? host.shadow.room(childChunk, &room) : buffer;
+    const ssize_t n = read(host.child.master, into, room);
+    if (n > 0) host.lastChildOutputMs = nowMs();
+    if (n > 0 && background) {
+        writeProgramOutput(into, size_t(n));
+        host.shadow.handOver(size_t(n));
+    } else if (n > 0) {
         passChildOutput(buffer, size_t(n));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
         host.masterOpen = false;
@@ -199,9 +206,11 @@ void applyResize() {
     host.repaint = true;
 }
 
-void handleSignals() {
+// The pipe is read only when poll found bytes in it: output passes with
+// no system call of its own for signals.
+void handleSignals(bool pipeReady) {
     char drain[64];
-    while (read(signalPipe[0], drain, sizeof drain) > 0) {
+    while (pipeReady && read(signalPipe[0], drain, sizeof drain) > 0) {
     }
     if (stopSignal != 0) leave(128 + stopSignal);
     if (suspendAsked) {
@@ -360,7 +369,7 @@ void waitForEvents(int timeoutMs, bool readChild, bool readInputToo) {
         if (fds[childAt].revents & (POLLIN | POLLHUP | POLLERR)) readChildOutput();
     }
     if (ready > 0 && inputAt >= 0 && (fds[inputAt].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
-    handleSignals();
+    handleSignals(ready > 0 && (fds[0].revents & POLLIN));
 }
 
 void pumpKeys() {
@@ -432,8 +441,8 @@ void prepareTerminal() {
     installSignals();
     const winsize ws = terminalSize();
     setLayout(ws);
-    host.shadow = std::make_unique<ShadowScreen>(ws.ws_row, ws.ws_col);
-    host.tracker.attach(*host.shadow);
+    host.shadow.start(ws.ws_row, ws.ws_col);
+    host.tracker.attach(host.shadow);
     tcgetattr(STDIN_FILENO, &host.saved);
     enterRawMode();
     queryTerminal();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/terminal/shadow_feeder.h"
 #include "platform/terminal/shadow_screen.h"
 
 namespace terminal {
@@ -15,23 +16,28 @@ class OutputTracker {
 public:
     // The shadow screen whose parser this tracker reads.
     void attach(const ShadowScreen& shadow) { shadow_ = &shadow; }
+    // The shadow screen fed in the background: each question waits until
+    // it has taken every byte handed over.
+    void attach(ShadowFeeder& feeder) { feeder_ = &feeder; }
 
     // The shadow screen takes the bytes; there is nothing to do here.
     void feed(const uint8_t*, size_t) {}
     // How many bytes bring the stream to a boundary once the shadow screen
     // has taken them (all of them when no boundary comes).
     size_t feedToBoundary(const uint8_t* data, size_t count) const {
-        return shadow_ != nullptr ? shadow_->bytesToBoundary(data, count) : count;
+        return screen() != nullptr ? screen()->bytesToBoundary(data, count) : count;
     }
 
     // Between escape sequences, control strings and UTF-8 characters.
-    bool atBoundary() const { return shadow_ == nullptr || shadow_->atBoundary(); }
-    const TrackedModes& modes() const { return shadow_ != nullptr ? shadow_->modes() : none_; }
+    bool atBoundary() const { return screen() == nullptr || screen()->atBoundary(); }
+    const TrackedModes& modes() const { return screen() != nullptr ? screen()->modes() : none_; }
     // The cursor waits to wrap after the last character printed.
-    bool lastWasCharacter() const { return shadow_ != nullptr && shadow_->lastWasCharacter(); }
+    bool lastWasCharacter() const { return screen() != nullptr && screen()->lastWasCharacter(); }
 
 private:
+    const ShadowScreen* screen() const { return feeder_ != nullptr && *feeder_ ? &feeder_->settled() : shadow_; }
     const ShadowScreen* shadow_ = nullptr;
+    ShadowFeeder* feeder_ = nullptr;
     TrackedModes none_;
 };
 

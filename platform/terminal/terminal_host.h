@@ -19,6 +19,7 @@
 #include "platform/terminal/program_keyboard.h"
 #include "platform/terminal/pty_child.h"
 #include "platform/terminal/scan_encoder.h"
+#include "platform/terminal/shadow_feeder.h"
 #include "platform/terminal/shadow_screen.h"
 #include "platform/terminal/terminal_answers.h"
 #include "shell/platform.h"
@@ -44,7 +45,7 @@ struct Host {
     int rows = 25, columns = 80;               // the terminal's size
     int layoutRows = 25, layoutColumns = 80;   // the calculator's screen
 
-    std::unique_ptr<ShadowScreen> shadow;
+    ShadowFeeder shadow;              // settles on every use: see shadow_feeder.h
     OutputTracker tracker;
     InputDecoder decoder;
     int64_t lastInputMs = 0;

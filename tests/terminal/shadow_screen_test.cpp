@@ -133,6 +133,31 @@ TEST(ShadowScreen, CharactersColoursAndScreensMatchLibvtermsScreen) {
     expectLikeReference("\x1b[5;5Hx\x1b" "c");     // RIS
 }
 
+TEST(ShadowScreen, ResetOnTheAlternateScreenGoesBackToTheNormalOne) {
+    // As xterm does (libvterm's screen stays on the alternate buffer). The
+    // alternate screen's cells are made on first use and dropped by a
+    // reset; a resize takes the buffers, made or not.
+    struct Case {
+        const char* bytes;
+        const char* normal;   // the normal screen's first line after
+    };
+    for (const Case& c : {Case{"\x1b[?1049hon alt\x1b" "cnormal\x1b[?1049hx\x1b[?1049l", "normal"},
+                          Case{"\x1b[?1049h\x1b[?1049lx\x1b" "c\x1b[?47hy\x1b[?47l", ""},
+                          Case{"\x1b" "c\x1b[?1049h\x1b[5;5Hz\x1b[?1049l", ""}}) {
+        SCOPED_TRACE(c.bytes);
+        ShadowScreen shadow(rows, columns);
+        shadow.feed(c.bytes);
+        EXPECT_FALSE(shadow.altScreen());
+        EXPECT_EQ(shadow.text().substr(0, shadow.text().find('\n')), c.normal);
+        shadow.resize(rows + 3, columns - 5);
+        shadow.feed("\x1b[?1049h\x1b[Hw");
+        EXPECT_TRUE(shadow.altScreen());
+        EXPECT_EQ(shadow.text().substr(0, 1), "w");
+        shadow.feed("\x1b[?1049l");
+        EXPECT_EQ(shadow.text().substr(0, shadow.text().find('\n')), c.normal);
+    }
+}
+
 TEST(ShadowScreen, ResizeKeepsTheCursorsLineOnTheScreen) {
     ShadowScreen shadow(rows, columns);
     shadow.feed(numberedLines(11) + "last");
