@@ -8,6 +8,7 @@ packages=(
   libvterm-dev tmux                        # terminal program and its tests
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   python3                                  # DOS end-to-end test harness
+  clang libclang-rt-dev                    # fuzz targets (libFuzzer, sanitizers)
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "engine/calc_state.h"
@@ -53,7 +54,9 @@ void (*starved)() = defaultStarved;
 void reset(uint8_t columns, uint8_t rows) {
     columnCount = columns;
     rowCount = rows;
-    for (uint32_t i = 0; i < maxScreenBytes; ++i) colour[i] = mono[i] = saveBuffer[i] = 0;
+    std::memset(colour, 0, sizeof colour);
+    std::memset(mono, 0, sizeof mono);
+    std::memset(saveBuffer, 0, sizeof saveBuffer);
     keyQueue.clear();
     numLock = false;
     numLockOffWhenEmpty = false;
@@ -99,8 +102,7 @@ namespace {
 void takeSnapshotIfWindowUp() {
     if (!windowUp) return;
     const uint8_t* active = screen(mode == 7 ? monoSegment : colourSegment);
-    const uint32_t bytes = screenBytes();
-    for (uint32_t i = 0; i < bytes; ++i) snapshot.cells[i] = active[i];
+    std::memcpy(snapshot.cells, active, screenBytes());
     snapshot.columns = columnCount;
     snapshot.rows = rowCount;
     snapshot.windowCol = calc.windowCol;
