@@ -62,7 +62,21 @@ TEST(Format, StringsAndLiterals)
     expectSame("[%.*f]", 3, 2.71828);
     expectSame("100%% sure");
     expectSame("");
-    expectSame("%s", static_cast<const char*>(nullptr));
+}
+
+// glibc prints a null string as "(null)" when the precision leaves room for
+// all six characters, else as nothing.
+TEST(Format, NullStringByPrecisionAndWidth)
+{
+    const char* null = nullptr;
+    const char* formats[] = {"[%s]", "[%.0s]", "[%.5s]", "[%.6s]", "[%.7s]", "[%.*s]", "[%3s]",
+                             "[%8s]", "[%-8s]", "[%8.5s]", "[%-8.6s]"};
+    for (const char* f : formats) {
+        if (std::strstr(f, "*") != nullptr)
+            expectSame(f, 6, null);
+        else
+            expectSame(f, null);
+    }
 }
 
 TEST(Format, UnknownConversionIsCopied)
