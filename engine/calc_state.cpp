@@ -28,5 +28,7 @@ void resetCalcState() {
     calc.busy = fresh.busy;
     calc.popupPending = fresh.popupPending;
     calc.flashKey = fresh.flashKey;
+    calc.closingTail = fresh.closingTail;
+    calc.closing = fresh.closing;
     loop = LoopFlags{};
 }

@@ -32,6 +32,11 @@ struct CalcState {
     volatile uint8_t busy = 0;
     volatile uint8_t popupPending = 0;
     KeyIndex flashKey = 0;
+    // Written by the keyboard interrupt that turns Num Lock off while the
+    // calculator is up: the buffer's tail word then (written first), and
+    // that such a keystroke came. Keys typed before it are the calculator's.
+    volatile uint16_t closingTail = 0;
+    volatile uint8_t closing = 0;
 };
 
 extern CalcState calc;

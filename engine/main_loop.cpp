@@ -48,7 +48,8 @@ void mainLoop() {
     loop.revertPage = false;
     loop.pointEntered = false;
     loop.redisplay = true;
+    calc.closing = 0;   // a Num Lock keystroke of an earlier pop-up, or of the tones
     openWindow();
-    while (numLockOn()) runPass();
+    while (calculatorStaysUp()) runPass();
     closeWindow();
 }

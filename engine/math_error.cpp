@@ -28,7 +28,8 @@ double reportMathError(MathErrorKind kind) {
     }
     gotoCell(uint8_t(calc.windowCol + 2), uint8_t(calc.windowRow + 2));
     putString(text, attrNormal);
-    readKey();   // taken and not dispatched
+    KeyCode key = 0;
+    readPromptKey(key);   // taken and not dispatched; closing ends the wait too
     calc.flashKey = 0;
     return 0.0;
 }

@@ -36,14 +36,13 @@ void echoExponent(double exponent) {
     putString(text, attrNormal);
 }
 
-// Reads the exponent keys until EEX is pressed again; returns the exponent.
+// Reads the exponent keys until EEX is pressed again, or until the
+// calculator closes, which ends it as EEX would; returns the exponent.
 double readExponent() {
     double magnitude = 0.0;   // at most two digits: the older one falls off
     bool negative = false;    // kept apart so that CHS before a digit counts
-    for (;;) {
-        while (!keyWaiting()) {
-        }
-        const KeyCode k = readKey();
+    KeyCode k = 0;
+    while (readPromptKey(k)) {
         if (k == '[' || k == 0x5200) {
             calc.page = calc.page == 1 ? 0 : 1;
             drawFace();
@@ -55,7 +54,7 @@ double readExponent() {
             }
         } else if (k == '7') {
             flashLabel(eexKeyIndex);
-            return negative ? -magnitude : magnitude;
+            break;
         } else if (k == '8') {
             flashLabel(chsKeyIndex);
             negative = !negative;
@@ -64,6 +63,14 @@ double readExponent() {
         }
         echoExponent(negative ? -magnitude : magnitude);
     }
+    return negative ? -magnitude : magnitude;
+}
+
+// The one key STO, RCL and FIX read: a digit, else 0 (any other key, or
+// the calculator closing, which counts as a key that is not a digit).
+KeyCode readDigitKey() {
+    KeyCode k = 0;
+    return readPromptKey(k) && isDigitKey(k) ? k : 0;
 }
 
 }  // namespace
@@ -71,8 +78,8 @@ double readExponent() {
 void keySto() {
     calc.flashKey = 0;
     beginPrompt(stoKeyIndex);
-    const KeyCode k = readKey();
-    if (!isDigitKey(k)) return;
+    const KeyCode k = readDigitKey();
+    if (k == 0) return;
     flashLabel(digitKeyIndex(k));
     calc.storage[k - '0'] = calc.x;
     calc.liftState = 1;
@@ -81,8 +88,8 @@ void keySto() {
 void keyRcl() {
     calc.flashKey = 0;
     beginPrompt(rclKeyIndex);
-    const KeyCode k = readKey();
-    if (!isDigitKey(k)) return;
+    const KeyCode k = readDigitKey();
+    if (k == 0) return;
     flashLabel(digitKeyIndex(k));
     saveLastX();
     liftStack();
@@ -97,8 +104,8 @@ void keyFix() {
         return;
     }
     beginPrompt(fixKeyIndex);
-    const KeyCode k = readKey();
-    if (isDigitKey(k)) {
+    const KeyCode k = readDigitKey();
+    if (k != 0) {
         calc.fixDigits = uint8_t(k - '0');
         flashLabel(digitKeyIndex(k));
     }

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
   libvterm-dev tmux                        # terminal program and its tests
+  xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   python3                                  # DOS end-to-end test harness
   clang libclang-rt-dev                    # fuzz targets (libFuzzer, sanitizers)

@@ -21,10 +21,25 @@ void watchAndDeliver() {
         platform::callPreviousKeyboardHandler();   // the BIOS ends the interrupt
 }
 
+// Under a running pop-up, the keystroke that turns Num Lock off closes the
+// calculator, but only once it has taken every key typed before it: the
+// buffer's tail now marks where those keys end. Num Lock on again before
+// the calculator has closed makes every key its own again.
+void noteClosingKeystroke(bool numLockBefore) {
+    const bool numLockNow = platform::numLockOn();
+    if (numLockBefore && !numLockNow) {
+        calc.closingTail = platform::keyBufferTail();
+        calc.closing = 1;
+    } else if (!numLockBefore && numLockNow) {
+        calc.closing = 0;
+    }
+}
+
 // After delivery, so a Num Lock keystroke has already toggled the flag.
 // Interrupts are off from the test until `busy` is set.
-void activateIfAsked() {
+void activateIfAsked(bool popUpRunning, bool numLockBefore) {
     platform::disableInterrupts();
+    if (popUpRunning) noteClosingKeystroke(numLockBefore);
     const uint8_t busy = calc.busy;
     const bool numLock = busy == 0 && platform::numLockOn();
     const bool dosBusy = numLock && platform::inDos();
@@ -36,6 +51,8 @@ void activateIfAsked() {
 
 void keyboardHandler() {
     platform::enableInterrupts();
+    const bool popUpRunning = calc.busy == 1;
+    const bool numLockBefore = popUpRunning && platform::numLockOn();
     watchAndDeliver();
-    activateIfAsked();
+    activateIfAsked(popUpRunning, numLockBefore);
 }

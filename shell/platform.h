@@ -24,6 +24,14 @@ uint16_t readKey();
 // Bit 20h of the BIOS shift flags (0040:0017): Num Lock is on.
 bool numLockOn();
 
+// The BIOS keyboard buffer's head word (0040:001A: the next key to take)
+// and tail word (0040:001C: where the next key typed goes). Keys are taken
+// in the order typed, so a key typed before the moment the tail was read
+// still waits exactly while the head differs from that tail. Reading them
+// takes nothing and lets no interrupt in.
+uint16_t keyBufferHead();
+uint16_t keyBufferTail();
+
 // ---- Video ---------------------------------------------------------------
 
 // INT 10h function 0Fh: the current video mode number.

@@ -42,6 +42,9 @@ uint16_t readKey() {
     return key;
 }
 
+uint16_t keyBufferHead() { return pc::farRead16(pc::biosDataSegment, pc::keyBufferHeadOffset); }
+uint16_t keyBufferTail() { return pc::farRead16(pc::biosDataSegment, pc::keyBufferTailOffset); }
+
 bool numLockOn() {
     return (pc::farRead8(pc::biosDataSegment, pc::shiftFlagsOffset) & 0x20) != 0;
 }

@@ -19,6 +19,10 @@ uint8_t colour[maxScreenBytes];
 uint8_t mono[maxScreenBytes];
 uint8_t saveBuffer[maxScreenBytes];
 std::deque<uint16_t> keyQueue;
+// The BIOS buffer's head and tail words, as running counts of the keys
+// taken and stored.
+uint16_t keysTaken = 0;
+uint16_t keysStored = 0;
 bool numLock = false;
 bool numLockOffWhenEmpty = false;
 uint8_t mode = 3;
@@ -30,6 +34,7 @@ std::vector<ToneEvent> toneLog;
 std::vector<std::string> calls;
 std::string consoleText;
 void (*pauseHook)(uint16_t ms) = nullptr;
+void (*keysRanOutHook)() = nullptr;
 uint32_t emptyPolls = 0;   // keyWaiting false in a row, with no Num Lock test
 WindowSnapshot snapshot;
 // Opening the window is read cursor, set shape, park below the last row;
@@ -39,12 +44,12 @@ enum class CursorStep : uint8_t { none, read, shaped };
 CursorStep cursorStep = CursorStep::none;
 bool windowUp = false;
 
-// A poll loop (exponent entry) never tests Num Lock; the main loop does every
-// pass. This many empty polls in a row means nothing will ever arrive.
+// Every wait of the calculator tests Num Lock between its polls, so this many
+// empty polls in a row without a test is a loop that could never be left.
 constexpr uint32_t starvedPolls = 1000;
 
 void defaultStarved() {
-    std::fprintf(stderr, "numlet: the calculator waits for a key, but no key is left\n");
+    std::fprintf(stderr, "numlet: the calculator waits for a key without watching Num Lock\n");
     std::exit(3);
 }
 void (*starved)() = defaultStarved;
@@ -58,6 +63,7 @@ void reset(uint8_t columns, uint8_t rows) {
     std::memset(mono, 0, sizeof mono);
     std::memset(saveBuffer, 0, sizeof saveBuffer);
     keyQueue.clear();
+    keysTaken = keysStored = 0;
     numLock = false;
     numLockOffWhenEmpty = false;
     mode = 3;
@@ -71,6 +77,7 @@ void reset(uint8_t columns, uint8_t rows) {
     emptyPolls = 0;
     starved = defaultStarved;
     pauseHook = nullptr;
+    keysRanOutHook = nullptr;
 }
 
 uint8_t* screen(uint16_t segment) { return segment == monoSegment ? mono : colour; }
@@ -78,13 +85,16 @@ uint32_t screenBytes() { return uint32_t(columnCount) * rowCount * 2; }
 
 void pushKey(uint16_t biosWord) {
     keyQueue.push_back(biosWord);
+    ++keysStored;
     emptyPolls = 0;
 }
 size_t keysQueued() { return keyQueue.size(); }
+std::vector<uint16_t> waitingKeys() { return std::vector<uint16_t>(keyQueue.begin(), keyQueue.end()); }
 
 void setNumLock(bool on) { numLock = on; }
 bool numLockFlag() { return numLock; }
 void setNumLockOffWhenEmpty(bool on) { numLockOffWhenEmpty = on; }
+void setKeysRanOutHook(void (*hook)()) { keysRanOutHook = hook; }
 void setVideoMode(uint8_t m) { mode = m; }
 void setInDos(bool busy) { dosBusy = busy; }
 bool interruptsEnabled() { return interruptFlag; }
@@ -138,13 +148,20 @@ uint16_t readKey() {
     }
     uint16_t word = keyQueue.front();
     keyQueue.pop_front();
+    ++keysTaken;
     return word;
 }
+
+uint16_t keyBufferHead() { return keysTaken; }
+uint16_t keyBufferTail() { return keysStored; }
 
 bool numLockOn() {
     emptyPolls = 0;
     takeSnapshotIfWindowUp();
-    if (numLockOffWhenEmpty && keyQueue.empty()) numLock = false;
+    if (numLock && numLockOffWhenEmpty && keyQueue.empty()) {
+        numLock = false;
+        if (keysRanOutHook != nullptr) keysRanOutHook();
+    }
     return numLock;
 }
 

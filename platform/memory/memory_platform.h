@@ -27,6 +27,8 @@ uint32_t screenBytes();
 // BIOS keyboard buffer: raw INT 16h words (scan code << 8 | character).
 void pushKey(uint16_t biosWord);
 size_t keysQueued();
+// The words waiting in the buffer, first to be taken first.
+std::vector<uint16_t> waitingKeys();
 
 void setNumLock(bool on);
 // The Num Lock flag as it stands, for the in-memory BIOS: unlike
@@ -34,6 +36,9 @@ void setNumLock(bool on);
 bool numLockFlag();
 // When set, Num Lock reads as off (and goes off) once the key queue is empty.
 void setNumLockOffWhenEmpty(bool on);
+// Called when Num Lock goes off that way, with the screen as the keys left
+// it (a prompt still showing what it asks). nullptr (the default) for none.
+void setKeysRanOutHook(void (*hook)());
 
 void setVideoMode(uint8_t mode);
 void setInDos(bool busy);
@@ -77,9 +82,10 @@ struct WindowSnapshot {
 };
 const WindowSnapshot& windowSnapshot();
 
-// Called when the calculator waits for a key that will never come: a blocking
-// read on an empty queue, or a poll loop that spins with nothing arriving.
-// The default prints a one-line message and exits with status 3.
+// Called when the calculator waits for a key in a way Num Lock cannot end: a
+// blocking read on an empty queue, or a poll loop that spins without testing
+// Num Lock. Every wait watches Num Lock, so this is a fault. The default
+// prints a one-line message and exits with status 3.
 void setStarvedHandler(void (*handler)());
 
 }  // namespace memory

@@ -360,6 +360,9 @@ void waitForEvents(int timeoutMs, bool readChild, bool readInputToo) {
 }
 
 void pumpKeys() {
+    // Once the hot key has turned Num Lock off, the calculator only takes
+    // the keys typed before it; what follows is left for the program.
+    if (!host.bios.numLock()) return;
     Token token;
     ScanGroup groups[2];
     while (host.decoder.next(token)) {
@@ -372,6 +375,9 @@ void pumpKeys() {
         }
         const int n = host.encoder.encode(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
+        // The hot key closes the calculator: the input after it stays
+        // undecoded, and goes to the program once the calculator is down.
+        if (token.kind == TokenKind::key && token.hotKey && token.action == KeyAction::press) return;
     }
 }
 

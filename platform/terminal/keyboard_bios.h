@@ -14,6 +14,9 @@ public:
     void take(uint8_t byte, bool storeKeys);
 
     bool hasKey() const { return head_ != tail_; }
+    // The ring's head and tail, as the PC's head and tail words.
+    uint16_t head() const { return uint16_t(head_); }
+    uint16_t tail() const { return uint16_t(tail_); }
     uint16_t popKey();
     void clearKeys() { head_ = tail_ = 0; }
 

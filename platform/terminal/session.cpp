@@ -106,8 +106,9 @@ void endSession() {
     host.encoder.setReleasesReported(false);
     host.bios.clearKeys();
     if (host.kitty) host.bios.releaseNumLock();   // its release after the pop is not reported
-    // Keys typed for the calculator are gone with it; the hot key stays.
-    std::erase_if(host.scans, [](const ScanGroup& group) { return !group.hotKey; });
+    // The calculator took every key typed before the hot key that closed
+    // it; decoding stopped there, so nothing of the program's is queued.
+    host.scans.clear();
 }
 
 }  // namespace terminal

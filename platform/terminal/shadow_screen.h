@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/outer_terminal.h"
+
 struct VTerm;
 struct VTermScreen;
 struct VTermState;
@@ -67,6 +69,10 @@ public:
     void feed(const uint8_t* data, size_t count);
     void feed(const std::string& data) { feed(reinterpret_cast<const uint8_t*>(data.data()), data.size()); }
     void resize(int rows, int columns);
+    // The terminal outside, whose rules decide the cases where terminals
+    // differ; generic until the session has found out.
+    void setOuterTerminal(OuterTerminal outer) { outer_ = outer; }
+    OuterTerminal outerTerminal() const { return outer_; }
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -120,6 +126,7 @@ private:
     int cursorShape_ = 0;     // libvterm's 1 block, 2 underline, 3 bar; 0 unset
     bool altScreen_ = false;
     int mouse_ = 0;
+    OuterTerminal outer_ = OuterTerminal::generic;
 };
 
 }  // namespace terminal

@@ -54,6 +54,8 @@ uint16_t readKey() {
 }
 
 bool numLockOn() { return host.bios.numLock(); }
+uint16_t keyBufferHead() { return host.bios.head(); }
+uint16_t keyBufferTail() { return host.bios.tail(); }
 
 uint8_t videoMode() { return host.columns >= 80 && host.rows >= 25 ? textMode : refusedMode; }
 uint8_t screenColumns() { return uint8_t(host.layoutColumns); }

@@ -15,6 +15,8 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
                      which the next idle call (INT 28h) serves
             x87:     a program's coprocessor registers and control word are
                      the same after a pop-up that computed on the coprocessor
+            burst:   keys typed faster than the flash, then Num Lock: all are
+                     the calculator's, none reaches DOS; Num Lock ends EEX
   --load    the program(s) loaded at the DOS prompt, in order (twice for a
             chained pair)
 """
@@ -207,7 +209,10 @@ def scenario_prompt(calc):
     s.key('F10')
     for name in calc.args.load:
         s.type_line(name)
-    image = s.wait_for(calc.prompt_after_banner, 20, 'the banner and the prompt')
+    # Every program's banner: the first one's prompt comes before the next.
+    image = s.wait_for(lambda im: calc.prompt_after_banner(im) and
+                       calc.lines(im).count(BANNER) == len(calc.args.load), 20,
+                       'the banners and the prompt')
     lines = calc.lines(image)
     check(lines.count(BANNER) == len(calc.args.load), f'banner lines: {lines}')
     s.type_line('CLS')
@@ -390,6 +395,33 @@ def scenario_typed(calc):
         tokens.append('Pop')
 
 
+def scenario_burst(calc):
+    """Keys typed faster than the calculator takes them, then Num Lock: all
+    of them are the calculator's and none reaches DOS; Num Lock while the
+    exponent is typed closes the calculator at once."""
+    s = calc.session
+    calc.num_lock_off_at_keyecho()
+    s.key('F10')
+    calc.load_programs()
+    before = s.shot()
+    s.key('Num_Lock')
+    calc.wait_window(calc.expected([]))
+    s.key(*[XKEY[t] for t in ['1', '2', '3', 'Enter', '4', '5', '6', '+']], 'Num_Lock', delay=100)
+    calc.wait_screen_as(before, 20)
+    time.sleep(1)
+    check(calc.only_prompt(s.shot()), 'keys typed for the calculator reached DOS')
+    s.key('Num_Lock')
+    s.wait_for(lambda im: calc.display_text(im, 59, 0) == '579.0000         ', 10, 'X = 579')
+    # EEX waits for its own key; Num Lock ends it as that key would.
+    calc.type_tokens(['5', '[', '7', '2'])
+    s.key('Num_Lock')
+    calc.wait_screen_as(before, 20)
+    s.key('Num_Lock')
+    s.wait_for(lambda im: calc.display_text(im, 59, 0) == '500.0000         ', 10, 'X = 5 x 10^2')
+    s.key('Num_Lock')
+    calc.wait_screen_as(before)
+
+
 def tone_runs(path):
     """(frequency, seconds) of each steady tone in a DOSBox wave capture."""
     w = wave.open(path)
@@ -502,7 +534,8 @@ def scenario_idle(calc):
 
 
 SCENARIOS = {'prompt': scenario_prompt, 'program': scenario_program, 'typed': scenario_typed,
-             'mode1': scenario_mode1, 'x87': scenario_x87, 'idle': scenario_idle}
+             'mode1': scenario_mode1, 'x87': scenario_x87, 'idle': scenario_idle,
+             'burst': scenario_burst}
 
 
 def main():

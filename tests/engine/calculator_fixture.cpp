@@ -26,6 +26,8 @@ void throwStarved() {
     throw Starved{};
 }
 
+void recordKeysRanOut() { seen.displayWhenKeysRanOut = liveDisplay(); }
+
 void recordFlash(uint16_t) {
     std::string text;
     for (int dy = 0; dy < 16; ++dy)
@@ -98,6 +100,7 @@ void Calculator::startOn(uint8_t columns, uint8_t rows) {
     memory::setNumLockOffWhenEmpty(true);
     memory::setStarvedHandler(throwStarved);
     memory::setPauseHook(recordFlash);
+    memory::setKeysRanOutHook(recordKeysRanOut);
 }
 
 void Calculator::TearDown() {

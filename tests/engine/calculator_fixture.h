@@ -25,7 +25,11 @@ struct Seen {
     std::vector<std::string> displayDuringFlash;
     // X during each flash: a digit goes in only after its flash.
     std::vector<double> xDuringFlash;
-    // The display when the calculator waited for a key that was not there.
+    // The display when the script's keys ran out and Num Lock went off (a
+    // prompt still showing what it waits for).
+    std::string displayWhenKeysRanOut;
+    // The display when the calculator waited for a key in a way Num Lock
+    // could not end (a fault).
     std::string starvedDisplay;
 };
 extern Seen seen;
@@ -47,7 +51,7 @@ protected:
     // Runs pop-ups from a script of blank-separated tokens as numlet-script
     // takes them ("Pop" ends one pop-up and starts the next); Num Lock goes
     // off once the keys are used up. Returns false when the calculator
-    // waited for a key that was not there (the run is then abandoned).
+    // waited for a key without watching Num Lock (the run is then abandoned).
     bool run(const std::string& script);
 
     // The 17 display cells as they last stood while the window was up.

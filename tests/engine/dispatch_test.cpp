@@ -251,19 +251,19 @@ TEST_F(PromptKeys, ExponentEcho) {
                  {"2 [ 7 4 [", "  4"}};
     for (const auto& c : cases) {
         SetUp();
-        ASSERT_FALSE(run(c.script));
-        EXPECT_EQ(seen.starvedDisplay, withEcho("2.0000           ", c.echo)) << c.script;
+        ASSERT_TRUE(run(c.script));
+        EXPECT_EQ(seen.displayWhenKeysRanOut, withEcho("2.0000           ", c.echo)) << c.script;
     }
     SetUp();
-    ASSERT_FALSE(run("2 [ 7"));
-    EXPECT_EQ(seen.starvedDisplay, "2.0000           ");
+    ASSERT_TRUE(run("2 [ 7"));
+    EXPECT_EQ(seen.displayWhenKeysRanOut, "2.0000           ");
 }
 
 // FIX, STO and RCL show the digit labels (page 0) before they wait.
 TEST_F(PromptKeys, WaitOnPageZero) {
     for (const char* script : {"[ -", "] 1", "] 2", "[ 7"}) {
         SetUp();
-        ASSERT_FALSE(run(script)) << script;
+        ASSERT_TRUE(run(script)) << script;
         EXPECT_EQ(calc.page, 0) << script;
     }
     SetUp();

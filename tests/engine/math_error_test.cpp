@@ -49,8 +49,8 @@ class MathErrors : public Calculator, public ::testing::WithParamInterface<Error
 // the display then shows X.
 TEST_P(MathErrors, MessageThenDefinedValue) {
     const ErrorCase& c = GetParam();
-    ASSERT_FALSE(run(c.script)) << "no report waited for a key";
-    EXPECT_EQ(seen.starvedDisplay, c.message);
+    ASSERT_TRUE(run(c.script));
+    EXPECT_EQ(seen.displayWhenKeysRanOut, c.message) << "no report waited for a key";
     const size_t flashesBeforeReport = seen.flashes.size();
 
     TearDown();
@@ -119,10 +119,10 @@ class ErrorReport : public Calculator {};
 
 // The message goes to the display field of the window where it stands now.
 TEST_F(ErrorReport, WrittenWhereTheWindowStands) {
-    ASSERT_FALSE(run("a z 0 ] +"));
+    ASSERT_TRUE(run("a z 0 ] +"));
     EXPECT_EQ(calc.windowCol, 0);
     EXPECT_EQ(calc.windowRow, 9);
-    EXPECT_EQ(seen.starvedDisplay, singularity);
+    EXPECT_EQ(seen.displayWhenKeysRanOut, singularity);
 }
 
 // After a zero divisor the number being typed stays open: the next digit
@@ -146,6 +146,8 @@ TEST_F(ErrorReport, FunctionErrorLiftsForTheNextDigit) {
 // Kinds outside 1..5 are shown as "Exception" and the number.
 TEST_F(ErrorReport, OtherKindsShowTheirNumber) {
     initVideo();
+    memory::setNumLockOffWhenEmpty(false);
+    memory::setNumLock(true);
     const struct {
         MathErrorKind kind;
         const char* text;
@@ -166,6 +168,7 @@ TEST(GuardedMath, BoundsAndValues) {
     memory::reset();
     resetCalcState();
     initVideo();
+    memory::setNumLock(true);
     struct Case {
         double (*f)(double, double);
         double a, b;

@@ -7,7 +7,7 @@
 #   stdin: TEXT        standard input, one line (optional)
 #   status: N          the expected exit status (0 if absent)
 # Standard output must match in every case. Status 0 expects nothing on
-# standard error, status 3 (a wait for a key that never comes) exactly one
+# standard error, status 3 (a wait that Num Lock could not end) exactly one
 # line, and status 2 (a bad token or option) a usage message.
 set -u
 tool=$1

@@ -273,6 +273,77 @@ TEST(EndToEnd, KeysReachTheProgramUnchanged) {
     EXPECT_EQ(compact, " 61 1b 5b 41 62 e2 82 ac 1b 5b 3c 30 3b 31 3b 31 4d");
 }
 
+// Reads what the program received, once `count` bytes have come.
+std::string receivedBytes(const std::string& out) {
+    std::string bytes;
+    for (int waited = 0; waited < 5000 && bytes.empty(); waited += 20) {
+        std::ifstream in(out);
+        std::getline(in, bytes, '\0');
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(out);
+    std::getline(in, bytes, '\0');
+    unlink(out.c_str());
+    std::string compact;
+    for (char c : bytes)
+        if (c != '\n') compact += c;
+    return compact;
+}
+
+// Typed in one burst, far faster than the keys flash: every key before the
+// closing F12 is the calculator's, every key after it the program's.
+TEST(EndToEnd, KeysBeforeTheClosingHotKeyAreTakenAndTheRestReachTheProgram) {
+    const std::string out = "/tmp/numlet-test-burst-" + std::to_string(getpid());
+    TmuxSession t(80, 25, numlet + " sh -c 'stty raw -echo; echo GO; dd bs=1 count=3 2>/dev/null | od -An -tx1 > " +
+                              out + "; sleep 60'");
+    ASSERT_TRUE(t.waitForText("GO"));
+    t.hex("1b 5b 32 34 7e");
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    // 1 2 3 Enter 4 5 6 + F12 x y z
+    t.hex("31 32 33 0d 34 35 36 2b 1b 5b 32 34 7e 78 79 7a");
+    EXPECT_EQ(receivedBytes(out), " 78 79 7a");
+    ASSERT_TRUE(windowAt(t, -1, -1));
+    t.hex("1b 5b 32 34 7e");
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    EXPECT_TRUE(t.waitForText("579.0000")) << t.screen();
+}
+
+// F12 while a key waits for a further key (EEX, STO, RCL, FIX, a math error
+// message) closes the calculator at once; EEX ends as its own key would.
+TEST(EndToEnd, HotKeyClosesWhileAKeyWaitsForAnother) {
+    struct Case {
+        std::vector<std::string> keys;
+        const char* shownAfter;   // at the next pop-up
+    } cases[] = {
+        {{"5", "[", "7", "2"}, "500.0000"},
+        {{"6", "]", "1"}, "6.0000"},
+        {{"]", "2"}, "0.0000"},
+        {{"7", "[", "-"}, "7.0000"},
+        {{"0", "]", "+"}, "0.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.front() + c.keys.back());
+        StatusFile status;
+        TmuxSession t(80, 25, status.after(command("colours")));
+        ASSERT_TRUE(t.waitForText("READY"));
+        const std::string before = t.screenWithColours();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, 59, 0));
+        t.keys(c.keys);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 * int(c.keys.size())));
+        t.keys({"F12"});
+        EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, 59, 0));
+        EXPECT_TRUE(t.waitForText(c.shownAfter)) << t.screen();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, -1, -1));
+        t.keys({"x"});   // the program has its keys again
+        EXPECT_EQ(status.read(), "7");
+    }
+}
+
 TEST(EndToEnd, CommandThatCannotRun) {
     StatusFile status;
     const std::string plain = "/tmp/numlet-test-plain-" + std::to_string(getpid());

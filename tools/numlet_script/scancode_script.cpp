@@ -31,6 +31,13 @@ void printConsumed() {
     std::fputc('\n', stdout);
 }
 
+// The key words still in the BIOS buffer: typed for the program.
+void printLeft() {
+    std::fputs("left:", stdout);
+    for (uint16_t word : memory::waitingKeys()) std::printf(" %04x", unsigned(word));
+    std::fputc('\n', stdout);
+}
+
 // Each tone with how long it sounded, up to the next speaker change.
 void printTones() {
     const std::vector<memory::ToneEvent>& events = memory::tones();
@@ -64,6 +71,7 @@ int runScancodeScript(const std::vector<std::string>& tokens, bool showScreen) {
     scan::run();
     printScriptReport(showScreen);
     printConsumed();
+    printLeft();
     printTones();
     std::printf("popups: %u\n", unsigned(calculatorRuns));
     return 0;

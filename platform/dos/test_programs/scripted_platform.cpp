@@ -99,12 +99,13 @@ uint16_t readKey() {
     return 0x011B;  // Escape: a key every prompt gives up on
 }
 
+uint16_t keyBufferHead() { return uint16_t(taken); }
+uint16_t keyBufferTail() { return uint16_t(queued); }
+
 bool numLockOn() {
     emptyPolls = 0;
-    if (numLock && taken >= queued) {
-        captureDisplay();
-        numLock = false;
-    }
+    if (taken >= queued) numLock = false;
+    if (!numLock) captureDisplay();
     return numLock;
 }
 
