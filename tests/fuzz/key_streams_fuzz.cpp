@@ -1,7 +1,8 @@
 // Key streams through the calculator on the in-memory platform, pop-up after
 // pop-up, with floating-point traps on: the display is always its 17 cells
-// showing X, nothing outside the window changes while it is up, and closing
-// leaves every cell and the cursor as they were.
+// showing X, nothing outside the window changes while it is up, every key
+// typed goes to the calculator, and closing leaves every cell and the cursor
+// as they were.
 //
 // Input: each byte is a key, the BIOS word of that character (scan code 0),
 // except
@@ -143,7 +144,7 @@ void checkLastDisplay() {
 
 void startMachine(const PopUpSetup& setup) {
     memory::reset(setup.columns, setup.rows);
-    memory::setStarvedHandler(fuzz::typeEndingKeysAndStop);
+    memory::setStarvedHandler(fuzz::failStarvedWait);
     memory::setPauseHook(duringFlash);
 }
 
@@ -168,6 +169,7 @@ void popUp(const PopUpSetup& setup, uint64_t seed) {
     calc.moving = 0;
     calc.moveDirection = 0;
 
+    fuzz::check(memory::keysQueued() == 0, "a key typed while the calculator was up was left to the program");
     fuzz::check(fuzz::asPictured(before), "closing left a cell or the cursor changed");
     checkLastDisplay();
 }

@@ -76,10 +76,6 @@ bool outsideWindowAsPictured(const MachinePicture& picture, uint16_t segment, ui
     return std::memcmp(now + screen, then + screen, guardBytes()) == 0;
 }
 
-void typeEndingKeysAndStop() {
-    memory::pushKey('[');
-    memory::pushKey('7');
-    memory::setNumLock(false);
-}
+void failStarvedWait() { fail("the calculator waits for a key without watching Num Lock"); }
 
 }  // namespace fuzz

@@ -1,6 +1,6 @@
 // What the calculator's fuzz targets share: screens filled from a seed, the
 // machine's screens and cursor compared with a picture taken before, and a
-// prompt given the keys that end it.
+// wait that Num Lock cannot end taken for the fault it is.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +31,8 @@ bool asPictured(const MachinePicture& picture);
 // pictured on the active segment (`segment`), and the guard band untouched.
 bool outsideWindowAsPictured(const MachinePicture& picture, uint16_t segment, uint8_t col, uint8_t row);
 
-// A starved-key handler for the in-memory platform: a prompt waits for a key
-// the input never typed. Types '[' and '7' (which end EEX, the one prompt
-// that polls; a blocking read is then given no key) and turns Num Lock off.
-void typeEndingKeysAndStop();
+// The in-memory platform's starved-key handler: the calculator waits for a
+// key without watching Num Lock, which would hang the machine.
+[[noreturn]] void failStarvedWait();
 
 }  // namespace fuzz

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     resetCalcState();
     scan::reset();
     calculatorRuns = 0;
-    memory::setStarvedHandler(fuzz::typeEndingKeysAndStop);
+    memory::setStarvedHandler(fuzz::failStarvedWait);
     fuzz::fillScreens(fuzz::mix(size));
     const uint64_t cursor = fuzz::mix(size + 1);
     memory::setCursor({uint8_t(cursor), uint8_t(cursor >> 8), uint8_t(cursor >> 16), uint8_t(cursor >> 24)});
