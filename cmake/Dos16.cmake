@@ -16,13 +16,14 @@ set(DOS16_CXX ${CMAKE_CXX_COMPILER})
 # __divdi3, memcpy ...) the same way. Functions written in assembly that C++
 # calls with arguments are declared DOS_STACK_ARGUMENTS (dos_program.h).
 # Optimized for size (-Oz), with no frame pointer, no inlining of small
-# functions beyond those called once, and points-to analysis across
-# functions: each makes the programs smaller (bench/dos_resident.sh).
+# functions beyond those called once, points-to analysis across functions
+# and compare chains instead of jump tables: each makes the programs
+# smaller (bench/dos_resident.sh).
 set(DOS16_COMMON_FLAGS
   -m16 -march=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector
   -fno-asynchronous-unwind-tables -fno-unwind-tables
   -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -fomit-frame-pointer
-  -Oz -fno-inline-small-functions -fipa-pta -Wall -Wextra)
+  -Oz -fno-inline-small-functions -fipa-pta -fno-jump-tables -Wall -Wextra)
 set(DOS16_CXX_FLAGS -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-use-cxa-atexit)
 
@@ -75,13 +76,16 @@ endfunction()
 #   Memory layout (startup/com.ld): code from 100h, data, zero-filled data,
 #   a 1-byte heap, a 4096-byte stack; the start-up shrinks the DOS block to
 #   it (with less memory free than that it prints "Not enough memory" and
-#   exits with code 8). Unused functions are dropped (--gc-sections). A link map is written
-#   next to the program (<output>.map).
+#   exits with code 8). Unused functions are dropped (--gc-sections, which
+#   needs an ELF output: the program is linked to <output>.elf, then copied
+#   out as the flat .COM image). A link map is written next to the program
+#   (<output>.map).
 #
 # Needs platform/dos/runtime processed first (it builds the runtime archives).
 
 list(APPEND DOS16_COMMON_FLAGS -ffunction-sections -fdata-sections)
 find_program(DOS16_LD NAMES ld.bfd ld REQUIRED)
+find_program(DOS16_OBJCOPY NAMES objcopy REQUIRED)
 set(DOS16_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/platform/dos/runtime/startup/com.ld)
 
 function(dos16_link_com target output flavour)
@@ -97,8 +101,10 @@ function(dos16_link_com target output flavour)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
-    COMMAND ${DOS16_LD} -m elf_i386 -nostdlib --gc-sections -T ${DOS16_LINKER_SCRIPT}
-            -Map=${output}.map -o ${output} ${startup} ${ARGN} ${archive}
+    COMMAND ${DOS16_LD} -m elf_i386 -nostdlib --gc-sections -z noexecstack --no-warn-rwx-segments
+            -T ${DOS16_LINKER_SCRIPT}
+            -Map=${output}.map -o ${output}.elf ${startup} ${ARGN} ${archive}
+    COMMAND ${DOS16_OBJCOPY} -O binary ${output}.elf ${output}
     DEPENDS ${startup} ${ARGN} ${archive} ${DOS16_LINKER_SCRIPT}
     COMMENT "dos16 link ${flavour}: ${output}"
     VERBATIM)
@@ -108,6 +114,6 @@ endfunction()
 
 # The settings above, visible in every directory (tests/ is not under
 # platform/dos), so that dos16_compile and dos16_link_com work anywhere.
-foreach(v DOS16_CXX DOS16_COMMON_FLAGS DOS16_CXX_FLAGS DOS16_LD DOS16_LINKER_SCRIPT)
+foreach(v DOS16_CXX DOS16_COMMON_FLAGS DOS16_CXX_FLAGS DOS16_LD DOS16_OBJCOPY DOS16_LINKER_SCRIPT)
   set(${v} ${${v}} CACHE INTERNAL "")
 endforeach()

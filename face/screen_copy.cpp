@@ -5,25 +5,29 @@
 
 namespace {
 
-// Video memory and the SaveBuffer both hold `end` = screenBytes() bytes;
-// nothing beyond is touched, whatever offset a caller computes.
-uint8_t readByte(ByteAddress at, uint32_t index, uint32_t end) {
+// Nothing beyond the screen or the SaveBuffer is touched, whatever offset a
+// caller computes.
+uint32_t endOf(ByteAddress at, uint32_t screenEnd) {
+    return at.buffer != nullptr ? saveBufferBytes : screenEnd;
+}
+
+uint8_t readByte(ByteAddress at, uint32_t index, uint32_t screenEnd) {
     const uint32_t offset = at.offset + index;
-    if (offset >= end) return 0;
+    if (offset >= endOf(at, screenEnd)) return 0;
     return at.buffer != nullptr ? at.buffer[offset] : platform::videoRead(videoBase, offset);
 }
 
-void writeByte(ByteAddress at, uint32_t index, uint8_t value, uint32_t end) {
+void writeByte(ByteAddress at, uint32_t index, uint8_t value, uint32_t screenEnd) {
     const uint32_t offset = at.offset + index;
-    if (offset >= end) return;
+    if (offset >= endOf(at, screenEnd)) return;
     if (at.buffer != nullptr)
         at.buffer[offset] = value;
     else
         platform::videoWrite(videoBase, offset, value);
 }
 
-void copyByte(ByteAddress source, ByteAddress destination, int32_t index, uint32_t end) {
-    writeByte(destination, uint32_t(index), readByte(source, uint32_t(index), end), end);
+void copyByte(ByteAddress source, ByteAddress destination, int32_t index, uint32_t screenEnd) {
+    writeByte(destination, uint32_t(index), readByte(source, uint32_t(index), screenEnd), screenEnd);
 }
 
 }  // namespace
@@ -33,22 +37,19 @@ void copyForward(ByteAddress source, ByteAddress destination, int16_t count) {
     for (int32_t i = 0; i < count; ++i) copyByte(source, destination, i, end);
 }
 
-void copyBackward(ByteAddress source, ByteAddress destination, int16_t count) {
-    const uint32_t end = screenBytes();
-    for (int32_t i = int32_t(count) - 1; i >= 0; --i) copyByte(source, destination, i, end);
-}
-
-void copySpan(uint32_t offset, uint8_t* buffer, int16_t count, uint8_t direction) {
+void copySpan(uint32_t screenOffset, uint8_t* buffer, uint16_t bufferOffset, int16_t count,
+              uint8_t direction) {
     if (direction == saveToBuffer)
-        copyForward(screenAt(offset), bufferAt(buffer, offset), count);
+        copyForward(screenAt(screenOffset), bufferAt(buffer, bufferOffset), count);
     else
-        copyForward(bufferAt(buffer, offset), screenAt(offset), count);
+        copyForward(bufferAt(buffer, bufferOffset), screenAt(screenOffset), count);
 }
 
 void transferRect(uint8_t col1, uint8_t row1, uint8_t col2, uint8_t row2, uint8_t* buffer,
                   uint8_t direction) {
     if (col2 <= col1 || row2 <= row1) return;
-    const int16_t count = int16_t((col2 - col1) * 2);
+    // Cell by cell: a row's slots wrap round at the end of a buffer row.
     for (uint8_t row = row1; row < row2; ++row)
-        copySpan(row * rowStride() + col1 * 2u, buffer, count, direction);
+        for (uint8_t col = col1; col < col2; ++col)
+            copySpan(row * rowStride() + col * 2u, buffer, saveSlot(col, row), 2, direction);
 }

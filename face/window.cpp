@@ -22,53 +22,28 @@ void clampToScreen() {
     if (calc.windowRow > windowMaxRow()) calc.windowRow = windowMaxRow();
 }
 
-// A strip of the window's width at `row`, or of its height at `col`.
-void transferRow(uint8_t row, uint8_t direction) {
-    transferRect(calc.windowCol, row, uint8_t(calc.windowCol + windowWidth), uint8_t(row + 1),
-                 saveBuffer, direction);
+// One line of the window (a column for an up or down move, a row for a left
+// or right one) moves one cell onto the cell at `at` just ahead of it; the
+// line's cells lie `step` bytes apart from there on, `length` of them. That
+// cell's background is held, each cell takes the one behind it, front to
+// back, the cell the line leaves gets its background back from its slot,
+// and the held background takes that slot: the cell ahead and the cell
+// left behind lie a window's length apart, so they share their slot.
+void moveLine(uint32_t at, int32_t step, uint8_t length, uint16_t slot) {
+    for (uint8_t byte = 0; byte < 2; ++byte, ++at, ++slot) {
+        uint32_t cell = at;
+        const uint8_t held = platform::videoRead(videoBase, cell);
+        for (uint8_t k = 0; k < length; ++k, cell += uint32_t(step))
+            platform::videoWrite(videoBase, cell, platform::videoRead(videoBase, cell + uint32_t(step)));
+        platform::videoWrite(videoBase, cell, saveBuffer[slot]);
+        saveBuffer[slot] = held;
+    }
 }
-void transferColumn(uint8_t col, uint8_t direction) {
-    transferRect(col, calc.windowRow, uint8_t(col + 1), uint8_t(calc.windowRow + windowHeight),
-                 saveBuffer, direction);
-}
-
-constexpr int16_t rowBytes = windowWidth * 2;
 
 }  // namespace
 
 uint8_t windowMaxCol() { return maxStart(platform::screenColumns(), windowWidth); }
 uint8_t windowMaxRow() { return maxStart(platform::screenRows(), windowHeight); }
-
-void shiftWindow(uint8_t way) {
-    // Each row moves before the row it lands on moves itself; a row moving
-    // right is copied from its end.
-    const uint32_t stride = rowStride();
-    const uint32_t origin = calc.windowRow * stride + calc.windowCol * 2u;
-    auto at = [&](int line, int32_t delta) {
-        return screenAt(origin + uint32_t(line) * stride + uint32_t(delta));
-    };
-    const int32_t up = -int32_t(stride), down = int32_t(stride);
-    switch (way) {
-    case shiftUp:
-        for (int line = 0; line < windowHeight; ++line)
-            copyForward(at(line, 0), at(line, up), rowBytes);
-        break;
-    case shiftDown:
-        for (int line = windowHeight - 1; line >= 0; --line)
-            copyForward(at(line, 0), at(line, down), rowBytes);
-        break;
-    case shiftLeft:
-        for (int line = 0; line < windowHeight; ++line)
-            copyForward(at(line, 0), at(line, -2), rowBytes);
-        break;
-    case shiftRight:
-        for (int line = 0; line < windowHeight; ++line)
-            copyBackward(at(line, 0), at(line, 2), rowBytes);
-        break;
-    default:
-        break;
-    }
-}
 
 void openWindow() {
     clampToScreen();
@@ -86,40 +61,21 @@ void closeWindow() {
 void stepWindow() {
     if (calc.moving == 0) return;
     const uint8_t direction = calc.moveDirection;   // read once: the interrupt may change it
-    const uint8_t col = calc.windowCol;
-    const uint8_t row = calc.windowRow;
-    switch (direction) {
-    case moveUp:
-        if (row == 0) return;
-        transferRow(uint8_t(row - 1), saveToBuffer);
-        shiftWindow(shiftUp);
-        transferRow(uint8_t(row + windowHeight - 1), restoreFromBuffer);
-        calc.windowRow = uint8_t(row - 1);
-        break;
-    case moveDown:
-        if (row >= windowMaxRow()) return;
-        transferRow(uint8_t(row + windowHeight), saveToBuffer);
-        shiftWindow(shiftDown);
-        transferRow(row, restoreFromBuffer);
-        calc.windowRow = uint8_t(row + 1);
-        break;
-    case moveLeft:
-        if (col == 0) return;
-        transferColumn(uint8_t(col - 1), saveToBuffer);
-        shiftWindow(shiftLeft);
-        transferColumn(uint8_t(col + windowWidth - 1), restoreFromBuffer);
-        calc.windowCol = uint8_t(col - 1);
-        break;
-    case moveRight:
-        if (col >= windowMaxCol()) return;
-        transferColumn(uint8_t(col + windowWidth), saveToBuffer);
-        shiftWindow(shiftRight);
-        transferColumn(col, restoreFromBuffer);
-        calc.windowCol = uint8_t(col + 1);
-        break;
-    default:
-        break;
+    const bool vertical = direction == moveUp || direction == moveDown;
+    const bool back = direction == moveUp || direction == moveLeft;   // towards row or column 0
+    if (!vertical && direction != moveLeft && direction != moveRight) return;
+    // The coordinate that changes, its limit, and the strip just ahead.
+    uint8_t& place = vertical ? calc.windowRow : calc.windowCol;
+    if (place == (back ? 0 : vertical ? windowMaxRow() : windowMaxCol())) return;
+    const uint8_t ahead = back ? uint8_t(place - 1) : uint8_t(place + (vertical ? windowHeight : windowWidth));
+    const int32_t stride = int32_t(vertical ? rowStride() : 2);
+    for (uint8_t line = 0; line < (vertical ? windowWidth : windowHeight); ++line) {
+        const uint8_t col = vertical ? uint8_t(calc.windowCol + line) : ahead;
+        const uint8_t row = vertical ? ahead : uint8_t(calc.windowRow + line);
+        moveLine(row * rowStride() + col * 2u, back ? stride : -stride,
+                 vertical ? windowHeight : windowWidth, saveSlot(col, row));
     }
+    place = back ? uint8_t(place - 1) : uint8_t(place + 1);
 }
 
 void placeWindow(uint8_t column, uint8_t row) {

@@ -20,20 +20,13 @@ void closeWindow();
 
 // The held-movement step, once per pass: while `moving`, moves the window
 // one cell in `moveDirection` (read once) unless that would leave the
-// screen. Saves the strip about to be covered, shifts the window's cells,
-// restores the strip just left, then updates the position; no redraw.
+// screen. Line by line across the window, the cells shift one cell inside
+// video memory, the cell about to be covered gives its background to the
+// SaveBuffer and the cell left behind gets its own back; then the position
+// changes. No redraw.
 // A direction other than exactly one of up, down, right, left does nothing.
 void stepWindow();
 
 // The edge jump: restores the old area, moves the window to (column, row),
 // kept on the screen, saves the area at the target and redraws the face.
 void placeWindow(uint8_t column, uint8_t row);
-
-// Way of shiftWindow (not the MoveDirection bits).
-enum ShiftDirection : uint8_t { shiftUp = 0, shiftDown = 1, shiftLeft = 2, shiftRight = 3 };
-
-// Moves the window's 16 rows of 21 cells by one cell inside video memory,
-// in the order that makes the overlapping copies correct. Makes no test of
-// its own: only stepWindow calls it, after the edge test. Other values of
-// `way` do nothing.
-void shiftWindow(uint8_t way);

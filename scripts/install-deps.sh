@@ -8,6 +8,8 @@ packages=(
   libvterm-dev tmux                        # terminal program and its tests
   xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
+  qemu-system-x86 mtools                   # the DOS programs on FreeDOS
+  zip                                      # NUMLET.ZIP
   python3                                  # DOS end-to-end test harness
   clang libclang-rt-dev                    # fuzz targets (libFuzzer, sanitizers)
 )

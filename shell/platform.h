@@ -37,8 +37,9 @@ uint16_t keyBufferTail();
 // INT 10h function 0Fh: the current video mode number.
 uint8_t videoMode();
 
-// Size of the text screen in cells: 80 x 25 on the PC. A host terminal may
-// be larger; the core never assumes more than this many columns and rows.
+// Size of the text screen in cells: on the PC 80 columns and the rows the
+// BIOS reports (25, 43, 50...). A host terminal may be larger; the core
+// never assumes more than this many columns and rows.
 uint8_t screenColumns();
 uint8_t screenRows();
 
@@ -49,8 +50,8 @@ uint8_t screenRows();
 uint8_t videoRead(uint16_t segment, uint32_t offset);
 void videoWrite(uint16_t segment, uint32_t offset, uint8_t value);
 
-// The SaveBuffer: a fixed area in the program's own data, at least
-// screenColumns() * screenRows() * 2 bytes, laid out like the TextScreen.
+// The SaveBuffer: a fixed area in the program's own data of saveBufferBytes
+// (face/screen_copy.h), the cells of one window, whatever the screen's size.
 uint8_t* saveBufferArea();
 
 // INT 10h function 03h on display page 0: cursor shape and position.

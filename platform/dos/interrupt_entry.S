@@ -96,6 +96,24 @@ idleEntry:
         calll   numletIdleInterrupt
         LEAVE_HANDLER
 
+// INT 2Fh, the multiplex interrupt: to the installation check on our
+// function number (AL = 0) it answers AL = FFh and ES:DI = our
+// ResidentRecord (resident_record.h); our number with another AL returns
+// unchanged; every other call goes on to the handler found before.
+        .set    previousMultiplex, residentRecord + 22
+        .globl  multiplexEntry
+multiplexEntry:
+        cmpb    %cs:multiplexNumber, %ah
+        jne     2f
+        testb   %al, %al
+        jne     1f
+        movb    $0xFF, %al
+        pushw   %cs
+        popw    %es
+        movw    $residentRecord, %di
+1:      iret
+2:      ljmpw   *%cs:previousMultiplex
+
 // void chainInterrupt(const FarPointer* vector): flags pushed, interrupts
 // off, far call through *vector; the handler returns with IRET. Every
 // register is kept, upper halves included, since a 16-bit handler may not.
@@ -155,3 +173,6 @@ enteringSegment:
         .globl  programSegment
 programSegment:
         .word   0
+        .globl  multiplexNumber
+multiplexNumber:
+        .byte   0

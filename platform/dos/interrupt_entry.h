@@ -33,9 +33,10 @@ extern uint16_t programSegment;
 // Where the stubs move to from a foreign stack; see interrupt_entry.S.
 extern uint32_t freeStackTop;
 
-// The stubs whose offsets go into the INT 9 and INT 28h vectors.
+// The stubs whose offsets go into the INT 9, INT 28h and INT 2Fh vectors.
 void keyboardEntry();
 void idleEntry();
+void multiplexEntry();
 
 // Flags pushed, interrupts off, far call through *vector.
 DOS_STACK_ARGUMENTS void chainInterrupt(const FarPointer* vector);

@@ -3,19 +3,21 @@
 #include "platform/dos/pc_io.h"
 #include "shell/platform.h"
 
-namespace {
-
 // Until calibration runs: a guess for a slow 386.
 uint32_t loopsPerMs = 200;
+
+namespace {
 
 uint16_t biosTicks() {
     return pc::farRead16(pc::biosDataSegment, pc::timerTicksOffset);
 }
 
+}  // namespace
+
 // The one timing loop: both calibration and pause run exactly this body,
 // so the count measured is the count needed. Stops early at a tick change
 // only when asked to.
-uint32_t spin(uint32_t count, bool untilTick) {
+uint32_t delayLoop(uint32_t count, bool untilTick) {
     const uint16_t start = biosTicks();
     uint32_t done = 0;
     while (done < count) {
@@ -25,22 +27,10 @@ uint32_t spin(uint32_t count, bool untilTick) {
     return done;
 }
 
-}  // namespace
-
-void calibrateDelay() {
-    // Bounds a wait for a tick, should the timer not be running.
-    constexpr uint32_t limit = uint32_t(1) << 26;
-    spin(limit, true);                       // to the start of a tick
-    const uint32_t twoTicks = spin(limit, true) + spin(limit, true);
-    // Two BIOS ticks last 2 * 65536 / 1193182 s = 109.85 ms.
-    const uint32_t perMs = twoTicks / 10985 * 100 + twoTicks % 10985 * 100 / 10985;
-    loopsPerMs = perMs > 0 ? perMs : 1;
-}
-
 namespace platform {
 
 void pause(uint16_t ms) {
-    for (uint16_t i = 0; i < ms; ++i) spin(loopsPerMs, false);
+    for (uint16_t i = 0; i < ms; ++i) delayLoop(loopsPerMs, false);
 }
 
 void speakerOn(uint16_t hz) {

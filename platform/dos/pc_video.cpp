@@ -1,10 +1,16 @@
 // Text video memory and the BIOS video service (INT 10h) on the PC.
+#include "face/screen_copy.h"
 #include "platform/dos/pc_io.h"
 #include "shell/platform.h"
 
 namespace {
 
-uint8_t saveBuffer[80 * 25 * 2];
+uint8_t saveBuffer[saveBufferBytes];
+
+// The EGA and later BIOSes keep the last row's number at 0040:0084; the
+// older ones leave it 0, and their text screens have 25 rows.
+constexpr uint16_t lastRowOffset = 0x84;
+constexpr uint8_t standardRows = 25;
 
 }  // namespace
 
@@ -18,7 +24,10 @@ uint8_t videoMode() {
 }
 
 uint8_t screenColumns() { return 80; }
-uint8_t screenRows() { return 25; }
+uint8_t screenRows() {
+    const uint8_t last = pc::farRead8(pc::biosDataSegment, lastRowOffset);
+    return last >= standardRows - 1 && last < 255 ? uint8_t(last + 1) : standardRows;
+}
 
 uint8_t videoRead(uint16_t segment, uint32_t offset) {
     return pc::farRead8(segment, offset);

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "engine/calc_state.h"
+#include "face/screen_copy.h"
 #include "shell/pop_up.h"
 
 namespace memory {
@@ -17,7 +18,7 @@ uint8_t columnCount = 80;
 uint8_t rowCount = 25;
 uint8_t colour[maxScreenBytes];
 uint8_t mono[maxScreenBytes];
-uint8_t saveBuffer[maxScreenBytes];
+uint8_t saveBuffer[saveBufferBytes];
 std::deque<uint16_t> keyQueue;
 // The BIOS buffer's head and tail words, as running counts of the keys
 // taken and stored.

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "engine/calc_state.h"
+#include "face/screen_copy.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/handlers.h"
 
@@ -196,7 +197,7 @@ void applyResize() {
                           windowWidth, windowHeight);
     calc.windowCol = uint8_t(col);
     calc.windowRow = uint8_t(row);
-    std::memset(platform::saveBufferArea(), 0, 255u * 255u * 2u);
+    std::memset(platform::saveBufferArea(), 0, saveBufferBytes);
     host.renderer.invalidate();
     host.repaint = true;
 }

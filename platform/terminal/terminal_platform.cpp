@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/calc_state.h"
+#include "face/screen_copy.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/platform.h"
 #include "shell/pop_up.h"
@@ -19,7 +20,7 @@ constexpr int frameMs = 16;
 constexpr uint8_t refusedMode = 1;   // 40-column text: the pop-up sounds the tones
 constexpr uint8_t textMode = 3;
 
-uint8_t saveBuffer[255u * 255u * 2u];
+uint8_t saveBuffer[saveBufferBytes];
 
 }  // namespace
 

@@ -17,8 +17,7 @@ usage: e2e.py SCENARIO --programs DIR... --numlet-script PATH --load NAME [--loa
                      the same after a pop-up that computed on the coprocessor
             burst:   keys typed faster than the flash, then Num Lock: all are
                      the calculator's, none reaches DOS; Num Lock ends EEX
-  --load    the program(s) loaded at the DOS prompt, in order (twice for a
-            chained pair)
+  --load    the program loaded at the DOS prompt
 """
 
 import argparse
@@ -238,13 +237,6 @@ def scenario_prompt(calc):
     expected = calc.expected(tokens)
     calc.wait_window(expected)
 
-    if len(calc.args.load) > 1:
-        # Each copy brings up its own calculator, the later one on top, so
-        # the window seen is not alone: the movement checks need one copy.
-        s.key('Num_Lock')
-        calc.wait_screen_as(before)
-        return
-
     # Held movement keys move the window one cell a pass, to the edges.
     for key, col, row in [('m', 59, 9), ('Left', 0, 9), ('i', 0, 0), ('k', 59, 0),
                           ('Down', 59, 9), ('j', 0, 9), ('Up', 0, 0), ('Right', 59, 0)]:
@@ -286,14 +278,16 @@ def report_stack_use(calc, program):
     """Deepest use of both stacks so far, from the paint left at start-up."""
     name = program.split('.')[0]
     dump_path = os.path.join(calc.drive, 'DUMP.BIN')
+    map_path = next(os.path.join(d, name + '.COM.map') for d in calc.args.programs
+                    if os.path.exists(os.path.join(d, name + '.COM.map')))
+    # The resident block ends at the top of the stack.
+    size = (symbol(map_path, '__stack_top') + 15) // 16 * 16
     calc.session.type_line('MEMDUMP ' + name)
-    poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) > 0x9000, 20, 0.2,
+    poll(lambda: os.path.exists(dump_path) and os.path.getsize(dump_path) >= size, 20, 0.2,
          'DUMP.BIN')
     time.sleep(0.5)
     with open(dump_path, 'rb') as f:
         dump = f.read()
-    map_path = next(os.path.join(d, name + '.COM.map') for d in calc.args.programs
-                    if os.path.exists(os.path.join(d, name + '.COM.map')))
     # The interrupt stack is the lowest part of the program's stack.
     with open(os.path.join(HERE, '..', '..', 'platform', 'dos', 'interrupt_entry.h')) as f:
         interrupt_size = int(re.search(r'interruptStackSize = (\d+)', f.read()).group(1))

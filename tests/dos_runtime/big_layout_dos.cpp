@@ -1,6 +1,6 @@
-// A program whose layout needs about 45 KB: run with less memory free, the
-// start-up must refuse to start instead of placing its stack outside the
-// block DOS gave it.
+// A program whose layout needs about 45 KB: run with less memory free, it
+// must not start (DOS refuses the file, or the start-up refuses the block)
+// instead of placing its stack outside the block DOS gave it.
 #include "platform/dos/runtime/startup/dos_program.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The DOS build's snprintf against glibc's, byte for byte: a table of the
-// conversions and flags, and a million seeded doubles per format the
+// conversions it has, and a million seeded doubles per format the
 // calculator prints with.
 #include "platform/dos/runtime/printf/format.h"
 
@@ -28,18 +28,13 @@ void expectSame(const char* format, Args... args)
     EXPECT_EQ(ourLength, theirLength) << "format \"" << format << "\"";
 }
 
-TEST(Format, IntegersWithFlagsWidthAndPrecision)
+TEST(Format, IntegersWithWidthAndTheMinusFlag)
 {
     const int ints[] = {0, 1, -1, 7, 42, -42, 12345, INT32_MAX, INT32_MIN};
-    const char* formats[] = {"%d", "%4d", "%-4d|", "% d", "%+d", "%05d", "%-05d|", "%.3d", "%8.3d",
-                             "%.0d", "%i", "%u", "%+u", "% u", "%x", "%X", "%#x", "%#08x", "%#X", "%+x",
-                             "%08x", "%c|"};
+    const char* formats[] = {"%d", "%4d", "%-4d|", "%-7d|", "%12d", "%x", "%8x", "%-17x|"};
     for (const char* f : formats) {
-        for (int v : ints) {
-            if (std::strcmp(f, "%c|") == 0 && (v < 32 || v > 126))
-                continue;
+        for (int v : ints)
             expectSame(f, v);
-        }
     }
     const long longs[] = {0, -1, 305419896, -305419896, INT32_MIN, INT32_MAX};
     for (long v : longs) {
@@ -47,45 +42,24 @@ TEST(Format, IntegersWithFlagsWidthAndPrecision)
         expectSame("%-17lx|", v);
         expectSame("%lx", v);
     }
-    expectSame("%lld %llx", INT64_MIN, uint64_t(UINT64_MAX));
-    expectSame("%hd %hhd %hu %zu", 70000, 300, 70000, size_t(12));
-}
-
-TEST(Format, StringsAndLiterals)
-{
-    expectSame("%s", "text");
-    expectSame("[%8s]", "abc");
-    expectSame("[%-8s]", "abc");
-    expectSame("[%.2s]", "abcdef");
-    expectSame("[%*s][%-*s]", 6, "ab", 6, "cd");
-    expectSame("[%*d]", -5, 12);
-    expectSame("[%.*f]", 3, 2.71828);
     expectSame("100%% sure");
     expectSame("");
 }
 
-// glibc prints a null string as "(null)" when the precision leaves room for
-// all six characters, else as nothing.
-TEST(Format, NullStringByPrecisionAndWidth)
+// Only what the calculator prints with is converted; the rest of a
+// conversion is copied as it stands, and no argument is taken for it.
+TEST(Format, OtherConversionsAndFlagsAreCopied)
 {
-    const char* null = nullptr;
-    const char* formats[] = {"[%s]", "[%.0s]", "[%.5s]", "[%.6s]", "[%.7s]", "[%.*s]", "[%3s]",
-                             "[%8s]", "[%-8s]", "[%8.5s]", "[%-8.6s]"};
-    for (const char* f : formats) {
-        if (std::strstr(f, "*") != nullptr)
-            expectSame(f, 6, null);
-        else
-            expectSame(f, null);
+    const struct {
+        const char* format;
+        const char* printed;
+    } cases[] = {{"a%qb", "a%qb"}, {"end%", "end%"}, {"%s|%d", "%s|7"}, {"%+d|%d", "%+d|7"},
+                 {"%#x|%d", "%#x|7"}, {"%*d|%d", "%*d|7"}, {"%lld|%d", "%lld|7"}, {"%u|%X|%d", "%u|%X|7"}};
+    for (const auto& c : cases) {
+        char out[32];
+        EXPECT_EQ(dosrt::format(out, sizeof out, c.format, 7), int(std::strlen(c.printed))) << c.format;
+        EXPECT_STREQ(out, c.printed) << c.format;
     }
-}
-
-TEST(Format, UnknownConversionIsCopied)
-{
-    char out[32];
-    EXPECT_EQ(dosrt::format(out, sizeof out, "a%qb"), 4);
-    EXPECT_STREQ(out, "a%qb");
-    EXPECT_EQ(dosrt::format(out, sizeof out, "end%"), 4);
-    EXPECT_STREQ(out, "end%");
 }
 
 TEST(Format, TruncatesToTheBufferAndCountsAll)
@@ -95,21 +69,21 @@ TEST(Format, TruncatesToTheBufferAndCountsAll)
     EXPECT_EQ(dosrt::format(out, 5, "%d", 123456789), 9);
     EXPECT_STREQ(out, "1234");
     EXPECT_EQ(out[5], 'x');
-    EXPECT_EQ(dosrt::format(out, 0, "%s", "abc"), 3);
+    EXPECT_EQ(dosrt::format(out, 0, "%d", 123), 3);
     EXPECT_EQ(out[0], '1');  // size 0: nothing written
     EXPECT_EQ(dosrt::format(out, 1, "%f", 1.5), 8);
     EXPECT_STREQ(out, "");
 }
 
-TEST(Format, FixedPointSpecialValuesAndFlags)
+TEST(Format, FixedPointSpecialValuesAndWidths)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double values[] = {0.0, -0.0, inf, -inf, nan, -nan, 0.5, 1.5, 2.5, -0.5, 0.05, 9.5, 99.5, 999.9996,
                              0.125, 0.375, 1e-5, 123456.5, 5e-324, 1.7976931348623157e308, 1e22, 1e23,
-                             4503599627370495.5, 9007199254740993.0};
-    const char* formats[] = {"%f", "%F", "%.0f", "%#.0f", "%.1f", "%.2f", "%+.3f", "% .3f", "%012.3f", "%-12.3f|",
-                             "%12.3f", "%3.0f", "%-17.9f|", "%.20f", "%.400f", "%10f", "%010f", "%-010f|"};
+                             4503599627370495.5, 9007199254740993.0, 0.999999999, 1e15 + 0.3, -4.5e-17};
+    const char* formats[] = {"%f", "%.0f", "%.1f", "%.2f", "%-12.3f|", "%12.3f", "%3.0f", "%-17.9f|", "%-13.9f|",
+                             "%.20f", "%.400f", "%10f", "%-10f|", "%-17.0f|"};
     for (const char* f : formats) {
         for (double v : values)
             expectSame(f, v);

@@ -37,7 +37,7 @@ void dosMain()
     for (int v : zeroFilled)
         clear = clear && v == 0;
     put(clear ? "zero-filled\r\n" : "not zero-filled\r\n");
-    const uint32_t expected = (reinterpret_cast<uint32_t>(__stack_top) + 15) / 16;
+    const uint32_t expected = (reinterpret_cast<uint32_t>(__transient_end) + 15) / 16;
     put(blockParagraphs() == expected ? "block shrunk\r\n" : "block not shrunk\r\n");
     put(dosrtUseX87 ? "x87\r\n" : "software\r\n");
     dosExit(0);

@@ -15,7 +15,8 @@ namespace {
 
 bool isNaN(double v) { return (bitsOfDouble(v) & 0x7FFFFFFFFFFFFFFFull) > 0x7FF0000000000000ull; }
 
-// One line into the sink through a fixed buffer.
+// One line into the sink through a fixed buffer, in a format the
+// calculator prints with (the DOS snprintf has only those).
 template <typename... Args>
 void line(LineSink sink, const char* format, Args... args)
 {
@@ -25,6 +26,61 @@ void line(LineSink sink, const char* format, Args... args)
         length = int(sizeof text) - 1;
     sink(text, length);
 }
+
+// A line of bit patterns and integers, built without snprintf.
+class Line {
+public:
+    Line& text(const char* s)
+    {
+        while (*s != 0)
+            put(*s++);
+        return *this;
+    }
+    // Lower-case hexadecimal, zero-padded to `width` digits.
+    Line& hex(uint64_t v, int width = 1)
+    {
+        int digits = 1;
+        while (digits < 16 && (v >> (4 * digits)) != 0)
+            ++digits;
+        for (int i = (digits > width ? digits : width) - 1; i >= 0; --i)
+            put("0123456789abcdef"[i < 16 ? (v >> (4 * i)) & 15 : 0]);
+        return *this;
+    }
+    Line& decimal(int64_t v)
+    {
+        char digits[20];
+        int count = 0;
+        uint64_t magnitude = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+        do {
+            digits[count++] = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (v < 0)
+            put('-');
+        while (count > 0)
+            put(digits[--count]);
+        return *this;
+    }
+    Line& space()
+    {
+        put(' ');
+        return *this;
+    }
+    void send(LineSink sink)
+    {
+        put('\n');
+        sink(text_, length_);
+    }
+
+private:
+    void put(char c)
+    {
+        if (length_ < int(sizeof text_))
+            text_[length_++] = c;
+    }
+    char text_[480];
+    int length_ = 0;
+};
 
 // Operand pairs: any finite bits, close exponents (cancellation), short
 // significands (exact results, ties), and the edges of the range.
@@ -57,12 +113,12 @@ void operandPair(Random& random, double* a, double* b)
 void printDoubles(LineSink sink, int count)
 {
     for (const char* format : kCalculatorFormats) {
-        line(sink, "# %s\n", format);
+        Line().text("# ").text(format).send(sink);
         DoubleSamples samples(0xD05F0001, format);
         for (int i = 0; i < count; ++i) {
             char text[400];
             snprintf(text, sizeof text, format, samples.next());
-            line(sink, "%s|\n", text);
+            Line().text(text).text("|").send(sink);
         }
     }
 }
@@ -87,11 +143,14 @@ void arithmetic(LineSink sink, int count)
         // volatile: each operation done at run time, by the runtime.
         volatile double x = a, y = b;
         const double sum = x + y, difference = x - y, product = x * y, quotient = x / y;
-        line(sink, "%016llx %016llx %016llx %016llx %016llx %016llx %d%d%d%d%d%d\n",
-             (unsigned long long)bitsOfDouble(a), (unsigned long long)bitsOfDouble(b),
-             (unsigned long long)bitsOfDouble(sum), (unsigned long long)bitsOfDouble(difference),
-             (unsigned long long)bitsOfDouble(product), (unsigned long long)bitsOfDouble(quotient),
-             x < y, x <= y, x == y, x > y, x >= y, x != y);
+        Line l;
+        const double values[] = {a, b, sum, difference, product, quotient};
+        for (const double v : values)
+            l.hex(bitsOfDouble(v), 16).space();
+        const bool relations[] = {x < y, x <= y, x == y, x > y, x >= y, x != y};
+        for (const bool r : relations)
+            l.decimal(r);
+        l.send(sink);
     }
 }
 
@@ -112,10 +171,16 @@ void conversions(LineSink sink, int count, bool coprocessorBuild)
         const long long toInt64 = (long long)(int64_t)v;
         const int toInt32 = magnitude < 2147483648.0 ? int(int32_t(v)) : 0;
         const unsigned toUint32 = (v > -1.0 && v < 4294967296.0) ? unsigned(uint32_t(v)) : 0u;
-        line(sink, "%016llx %llx %x %x %016llx %016llx %016llx %016llx\n", (unsigned long long)bitsOfDouble(v),
-             (unsigned long long)toInt64, unsigned(toInt32), toUint32, (unsigned long long)bitsOfDouble(double(w)),
-             (unsigned long long)bitsOfDouble(double(n)), (unsigned long long)bitsOfDouble(double(u)),
-             (unsigned long long)bitsOfDouble(double(uw)));
+        Line()
+            .hex(bitsOfDouble(v), 16).space()
+            .hex(uint64_t(toInt64)).space()
+            .hex(unsigned(toInt32)).space()
+            .hex(toUint32).space()
+            .hex(bitsOfDouble(double(w)), 16).space()
+            .hex(bitsOfDouble(double(n)), 16).space()
+            .hex(bitsOfDouble(double(u)), 16).space()
+            .hex(bitsOfDouble(double(uw)), 16)
+            .send(sink);
     }
 }
 
@@ -132,8 +197,14 @@ void division64(LineSink sink, int count)
         volatile int64_t sd = int64_t(d) * ((i & 2) ? -1 : 1);
         if (sd == -1)
             sd = 3;
-        line(sink, "%llx %llx %llx %llx %lld %lld\n", (unsigned long long)n, (unsigned long long)d,
-             (unsigned long long)(n / d), (unsigned long long)(n % d), (long long)(sn / sd), (long long)(sn % sd));
+        Line()
+            .hex(n).space()
+            .hex(d).space()
+            .hex(n / d).space()
+            .hex(n % d).space()
+            .decimal(sn / sd).space()
+            .decimal(sn % sd)
+            .send(sink);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/calc_state.h"
 #include "face/face.h"
+#include "face/screen_copy.h"
 #include "face/text_screen.h"
 #include "face/window.h"
 #include "platform/memory/memory_platform.h"
@@ -36,7 +37,7 @@ protected:
     }
 
     std::vector<uint8_t> buffer() const {
-        return std::vector<uint8_t>(saveBuffer, saveBuffer + memory::screenBytes());
+        return std::vector<uint8_t>(saveBuffer, saveBuffer + saveBufferBytes);
     }
 
     // The window's cells in the SaveBuffer hold what the window hides.
@@ -44,8 +45,9 @@ protected:
         const uint32_t stride = platform::screenColumns() * 2u;
         for (int r = 0; r < 16; ++r)
             for (int b = 0; b < 42; ++b) {
-                const uint32_t at = (calc.windowRow + r) * stride + calc.windowCol * 2u + b;
-                ASSERT_EQ(saveBuffer[at], background[at]) << "byte " << at;
+                const uint8_t col = uint8_t(calc.windowCol + b / 2), row = uint8_t(calc.windowRow + r);
+                const uint32_t at = row * stride + col * 2u + b % 2;
+                ASSERT_EQ(saveBuffer[saveSlot(col, row) + b % 2], background[at]) << "byte " << at;
             }
     }
 
@@ -129,8 +131,9 @@ TEST_F(WindowTest, StepRightSavesTheNewColumnAndGivesBackTheOldOne) {
     hold(moveRight, 1);
     for (int row = 4; row < 20; ++row) {
         const uint32_t column79 = row * 160u + 79 * 2, column58 = row * 160u + 58 * 2;
-        EXPECT_EQ(saveBuffer[column79], background[column79]) << "row " << row;
-        EXPECT_EQ(saveBuffer[column79 + 1], background[column79 + 1]) << "row " << row;
+        const uint16_t slot79 = saveSlot(79, uint8_t(row));
+        EXPECT_EQ(saveBuffer[slot79], background[column79]) << "row " << row;
+        EXPECT_EQ(saveBuffer[slot79 + 1], background[column79 + 1]) << "row " << row;
         EXPECT_EQ(screenBytesNow()[column58], background[column58]) << "row " << row;
         EXPECT_EQ(screenBytesNow()[column58 + 1], background[column58 + 1]) << "row " << row;
     }
@@ -212,13 +215,6 @@ TEST_F(WindowTest, JumpsAndOpeningKeepTheWindowOnTheScreen) {
     expectFaceAtPlace();
     closeWindow();
     EXPECT_EQ(screenBytesNow(), background);
-}
-
-TEST_F(WindowTest, ShiftWindowIgnoresAnUnknownWay) {
-    openAt(30, 5);
-    const std::vector<uint8_t> shown = screenBytesNow();
-    for (uint8_t way : {4, 8, 255}) shiftWindow(way);
-    EXPECT_EQ(screenBytesNow(), shown);
 }
 
 // Any mix of held moves, jumps and redraws, then closeWindow: every byte of

@@ -1,12 +1,13 @@
 // The corpus runner's host twin: a text screen and cursor kept in memory in
 // place of the PC's (the DOS runner uses pc_video.cpp).
+#include "face/screen_copy.h"
 #include "shell/platform.h"
 
 namespace {
 
 uint8_t colour[80 * 25 * 2];
 uint8_t mono[80 * 25 * 2];
-uint8_t saveBuffer[80 * 25 * 2];
+uint8_t saveBuffer[saveBufferBytes];
 platform::CursorInfo cursor{6, 7, 0, 0};
 
 uint8_t* screenOf(uint16_t segment) { return segment == 0xB000 ? mono : colour; }

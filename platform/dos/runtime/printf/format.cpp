@@ -1,5 +1,5 @@
-// snprintf's conversions: parsing the format, integers, strings, and fixed-
-// point doubles printed from their exact binary value.
+// snprintf's conversions: parsing the format, integers and fixed-point
+// doubles printed from their exact binary value.
 #include "platform/dos/runtime/printf/format.h"
 
 #include <cstdint>
@@ -32,86 +32,43 @@ struct Output {
 
 struct Conversion {
     bool left = false;      // '-'
-    bool plus = false;      // '+'
-    bool space = false;     // ' '
-    bool zero = false;      // '0'
-    bool alternate = false; // '#'
     int width = 0;
     int precision = -1;     // -1: not given
 };
 
-// The field around a converted value: sign or prefix, zeros, digits, and
-// padding to the width on the side the flags ask for.
-void putField(Output& o, const Conversion& conv, const char* prefix, int zeros, const char* body, int bodyLength,
-              bool zeroPadAllowed)
+// The field around a converted value: sign, digits, and padding to the
+// width on the side the flag asks for.
+void putField(Output& o, const Conversion& conv, const char* sign, const char* body, int bodyLength)
 {
-    int prefixLength = 0;
-    while (prefix[prefixLength] != 0)
-        ++prefixLength;
-    const int total = prefixLength + zeros + bodyLength;
+    const int signLength = *sign != 0 ? 1 : 0;
+    const int total = signLength + bodyLength;
     const int pad = conv.width > total ? conv.width - total : 0;
-    const bool padZeros = conv.zero && !conv.left && zeroPadAllowed;
-    if (!conv.left && !padZeros)
+    if (!conv.left)
         o.repeat(' ', pad);
-    for (int i = 0; i < prefixLength; ++i)
-        o.put(prefix[i]);
-    if (padZeros)
-        o.repeat('0', pad);
-    o.repeat('0', zeros);
+    if (signLength != 0)
+        o.put(*sign);
     for (int i = 0; i < bodyLength; ++i)
         o.put(body[i]);
     if (conv.left)
         o.repeat(' ', pad);
 }
 
-const char* signPrefix(bool negative, const Conversion& conv)
-{
-    if (negative)
-        return "-";
-    if (conv.plus)
-        return "+";
-    return conv.space ? " " : "";
-}
-
 // ---- integers -------------------------------------------------------------
 
-// Signed conversions (%d) take a sign or the '+' and ' ' flags; unsigned
-// ones (%u, %x) take the '#' prefix instead.
-void putInteger(Output& o, const Conversion& conv, uint64_t magnitude, bool negative, bool isSigned, unsigned base,
-                bool upper)
+// %d (negative: a minus sign) and %x; as wide as a long, which is int's
+// width in the DOS build, so the division is the machine's own.
+void putInteger(Output& o, const Conversion& conv, unsigned long magnitude, bool negative, unsigned base)
 {
-    const char* digitChars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24];
     int count = 0;
-    while (magnitude != 0) {
-        uint64_t rest;
-        magnitude = divideU64(magnitude, base, &rest);
-        digits[count++] = digitChars[rest];
-    }
-    if (count == 0 && conv.precision != 0)
-        digits[count++] = '0';  // precision 0 prints nothing for 0
+    do {
+        digits[count++] = "0123456789abcdef"[magnitude % base];
+        magnitude /= base;
+    } while (magnitude != 0);
     char body[24];
     for (int i = 0; i < count; ++i)
         body[i] = digits[count - 1 - i];
-    const int zeros = conv.precision > count ? conv.precision - count : 0;
-    const char* prefix = "";
-    if (isSigned)
-        prefix = signPrefix(negative, conv);
-    else if (base == 16 && conv.alternate && !(count == 0 || (count == 1 && body[0] == '0')))
-        prefix = upper ? "0X" : "0x";
-    putField(o, conv, prefix, zeros, body, count, conv.precision < 0);
-}
-
-// ---- strings --------------------------------------------------------------
-
-void putString(Output& o, const Conversion& conv, const char* text)
-{
-    if (text == nullptr)
-        text = (conv.precision < 0 || conv.precision >= 6) ? "(null)" : "";
-    int length = 0;
-    while (text[length] != 0 && (conv.precision < 0 || length < conv.precision))
-        ++length;
-    putField(o, conv, "", 0, text, length, false);
+    putField(o, conv, negative ? "-" : "", body, count);
 }
 
 // ---- doubles in fixed point ------------------------------------------------
@@ -243,17 +200,13 @@ void putFixedDigits(Output& o, uint64_t bits, int precision, bool point)
     uint32_t chunk[BigNumber::Capacity];
     int chunks = 0;
     BigNumber number;
-    if (exponent >= 0) {
-        number.setShifted(significand, exponent, (exponent + 53 + 31) / 32);
+    if (exponent > -53) {
+        if (exponent >= 0)
+            number.setShifted(significand, exponent, (exponent + 53 + 31) / 32);
+        else
+            number.setShifted(significand >> -exponent, 0, 2);
         while (number.used > 0)
             chunk[chunks++] = number.divide(Billion);
-    } else if (exponent > -53) {
-        uint64_t integer = significand >> -exponent;
-        while (integer != 0) {
-            uint64_t rest;
-            integer = divideU64(integer, Billion, &rest);
-            chunk[chunks++] = uint32_t(rest);
-        }
     }
     int integerDigits = 1;
     if (chunks > 0) {
@@ -304,47 +257,37 @@ void putFixedDigits(Output& o, uint64_t bits, int precision, bool point)
     digits.finish(roundUp);
 }
 
-void putFixed(Output& o, const Conversion& conv, uint64_t bits, bool upper)
+void putFixed(Output& o, const Conversion& conv, uint64_t bits)
 {
     const bool negative = (bits >> 63) != 0;
     const uint64_t magnitude = bits & ~(uint64_t(1) << 63);
-    const char* sign = signPrefix(negative, conv);
+    const char* sign = negative ? "-" : "";
     if (magnitude >= (uint64_t(0x7FF) << 52)) {
-        const char* name = magnitude == (uint64_t(0x7FF) << 52) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
-        putField(o, conv, sign, 0, name, 3, false);
+        putField(o, conv, sign, magnitude == (uint64_t(0x7FF) << 52) ? "inf" : "nan", 3);
         return;
     }
     const int precision = conv.precision < 0 ? 6 : conv.precision;
-    const bool point = precision > 0 || conv.alternate;
+    const bool point = precision > 0;
     // The digits go straight to the output; their count is known only after
     // rounding, so a field padded on the left counts them in a first pass.
-    Output counter{nullptr, 0, 0};
-    int prefixLength = 0;
-    while (sign[prefixLength] != 0)
-        ++prefixLength;
-    int pad = 0;
-    if (!conv.left && conv.width > prefixLength) {
+    const int signLength = negative ? 1 : 0;
+    if (!conv.left && conv.width > signLength) {
+        Output counter{nullptr, 0, 0};
         putFixedDigits(counter, magnitude, precision, point);
-        const int total = prefixLength + int(counter.length);
-        pad = conv.width > total ? conv.width - total : 0;
+        const int total = signLength + int(counter.length);
+        o.repeat(' ', conv.width > total ? conv.width - total : 0);
     }
-    if (!conv.zero)
-        o.repeat(' ', pad);
-    for (int i = 0; i < prefixLength; ++i)
-        o.put(sign[i]);
-    if (conv.zero)
-        o.repeat('0', pad);
+    if (negative)
+        o.put('-');
     const size_t start = o.length;
     putFixedDigits(o, magnitude, precision, point);
     if (conv.left) {
-        const int total = prefixLength + int(o.length - start);
+        const int total = signLength + int(o.length - start);
         o.repeat(' ', conv.width > total ? conv.width - total : 0);
     }
 }
 
 // ---- the format string ------------------------------------------------------
-
-enum class Length { Int, Char, Short, Long, LongLong, Size };
 
 // Reads a decimal number at *p (no sign); stays below 2^31 however long.
 int readNumber(const char*& p)
@@ -356,32 +299,6 @@ int readNumber(const char*& p)
         ++p;
     }
     return n;
-}
-
-// The next integer argument of the given length, widened to 64 bits (sign-
-// extended for signed conversions). Where long or size_t is as wide as int
-// (the DOS build), they are read as int: one path instead of three.
-uint64_t integerArgument(va_list& ap, Length length, bool isSigned)
-{
-    if (length == Length::LongLong)
-        return va_arg(ap, unsigned long long);
-    if constexpr (sizeof(long) > sizeof(int)) {
-        if (length == Length::Long)
-            return isSigned ? uint64_t(int64_t(va_arg(ap, long))) : uint64_t(va_arg(ap, unsigned long));
-    }
-    if constexpr (sizeof(size_t) > sizeof(int)) {
-        if (length == Length::Size)
-            return va_arg(ap, size_t);
-    }
-    const unsigned u = va_arg(ap, unsigned);
-    switch (length) {
-    case Length::Char:
-        return isSigned ? uint64_t(int64_t(static_cast<signed char>(u))) : uint8_t(u);
-    case Length::Short:
-        return isSigned ? uint64_t(int64_t(static_cast<short>(u))) : uint16_t(u);
-    default:
-        return isSigned ? uint64_t(int64_t(int(u))) : u;
-    }
 }
 
 }  // namespace
@@ -399,78 +316,35 @@ int formatTo(char* out, size_t size, const char* format, va_list args)
         }
         const char* start = p++;
         Conversion conv;
-        for (;; ++p) {
-            if (*p == '-') conv.left = true;
-            else if (*p == '+') conv.plus = true;
-            else if (*p == ' ') conv.space = true;
-            else if (*p == '0') conv.zero = true;
-            else if (*p == '#') conv.alternate = true;
-            else break;
-        }
-        if (*p == '*') {
-            conv.width = va_arg(ap, int);
-            if (conv.width < 0) {
-                conv.left = true;
-                conv.width = conv.width == INT32_MIN ? 0 : -conv.width;
-            }
+        if (*p == '-') {
+            conv.left = true;
             ++p;
-        } else {
-            conv.width = readNumber(p);
         }
+        conv.width = readNumber(p);
         if (*p == '.') {
             ++p;
-            if (*p == '*') {
-                conv.precision = va_arg(ap, int);
-                if (conv.precision < 0)
-                    conv.precision = -1;
-                ++p;
-            } else {
-                conv.precision = readNumber(p);
-            }
+            conv.precision = readNumber(p);
         }
-        Length length = Length::Int;
-        if (*p == 'h') {
+        const bool isLong = *p == 'l';
+        if (isLong)
             ++p;
-            length = Length::Short;
-            if (*p == 'h') { ++p; length = Length::Char; }
-        } else if (*p == 'l') {
-            ++p;
-            length = Length::Long;
-            if (*p == 'l') { ++p; length = Length::LongLong; }
-        } else if (*p == 'z') {
-            ++p;
-            length = Length::Size;
-        }
         const char conversion = *p;
         if (conversion != 0)
             ++p;
         switch (conversion) {
-        case 'd':
-        case 'i': {
-            const int64_t v = int64_t(integerArgument(ap, length, true));
-            putInteger(o, conv, v < 0 ? 0 - uint64_t(v) : uint64_t(v), v < 0, true, 10, false);
+        case 'd': {
+            const long v = isLong ? va_arg(ap, long) : va_arg(ap, int);
+            putInteger(o, conv, v < 0 ? 0 - (unsigned long)v : (unsigned long)v, v < 0, 10);
             break;
         }
-        case 'u':
         case 'x':
-        case 'X':
-            putInteger(o, conv, integerArgument(ap, length, false), false, false, conversion == 'u' ? 10 : 16,
-                       conversion == 'X');
+            putInteger(o, conv, isLong ? va_arg(ap, unsigned long) : va_arg(ap, unsigned), false, 16);
             break;
-        case 'c': {
-            const char c = char(va_arg(ap, int));
-            putField(o, conv, "", 0, &c, 1, false);
-            break;
-        }
-        case 's':
-            putString(o, conv, va_arg(ap, const char*));
-            break;
-        case 'f':
-        case 'F': {
+        case 'f': {
             const double v = va_arg(ap, double);
             uint64_t bits;
             __builtin_memcpy(&bits, &v, sizeof bits);
-            putFixed(o, conv, bits, conversion == 'F');
+            putFixed(o, conv, bits);
             break;
         }
         case '%':

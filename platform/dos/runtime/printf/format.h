@@ -11,11 +11,13 @@ namespace dosrt {
 // terminating NUL into out (nothing when size is 0) and returns the length
 // the whole output would have.
 //
-// Conversions: d i u x X c s f F and %%; flags - + space 0 #; width and
-// precision, given or '*'; lengths hh h l ll z. %f prints the exact decimal
-// value of the double rounded to the precision, ties to even, as glibc does
-// in the default rounding mode; "inf", "nan" (and "-nan" for a NaN with its
-// sign bit set). A conversion outside this list is copied to the output.
+// Only what the calculator prints with: the conversions d, x and f, their
+// long forms ld and lx, and %%; the flag '-'; a width given as digits, and
+// for f a precision. %f prints the exact decimal value of the double rounded to the
+// precision, ties to even, as glibc does in the default rounding mode; "inf",
+// "nan" (and "-nan" for a NaN with its sign bit set). Anything else after a
+// '%' (another flag, '*', another length or conversion) is copied to the
+// output as it stands.
 int formatTo(char* out, size_t size, const char* format, va_list args);
 
 // formatTo with the arguments given directly.

@@ -4,13 +4,19 @@
 //
 // DOS enters a .COM with CS = DS = ES = SS = the program segment prefix and
 // IP = 100h. The compiled code addresses through 32-bit registers, so the
-// upper half of ESP must be zero before the first stack access.
+// upper half of ESP must be zero before the first stack access. Only the
+// jump at 100h is resident; the start-up itself lies in the transient part
+// (com.ld), given back to DOS by a program that stays resident.
 
     .code16
 
-    .section .text.crt0, "ax"
+    .section .text.entry, "ax"
     .globl _start
 _start:
+    jmp     startup
+
+    .section .transient.startup, "ax"
+startup:
     movzwl  %sp, %esp               // DOS's stack, inside our block
     cld
 

@@ -29,5 +29,6 @@ extern char __data_start[], __data_end[];
 extern char __bss_start[], __bss_end[];
 extern char __heap_start[], __heap_end[];
 extern char __stack_bottom[], __stack_top[];
+extern char __transient_start[], __transient_end[];   // the start-up and installation
 
 }  // extern "C"
