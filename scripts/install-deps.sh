@@ -11,6 +11,7 @@ packages=(
   qemu-system-x86 mtools                   # the DOS programs on FreeDOS
   zip                                      # NUMLET.ZIP
   python3                                  # DOS end-to-end test harness
+  dpkg-dev file lintian mandoc groff-base  # Debian package and manual pages
   clang libclang-rt-dev                    # fuzz targets (libFuzzer, sanitizers)
 )
 

@@ -1,201 +1,24 @@
-// The in-memory platform's small keyboard BIOS: scan codes to INT 16h words,
-// with Shift, Caps Lock, Num Lock and the E0h and E1h prefixes.
+// The in-memory platform's keyboard BIOS: the common PC BIOS, storing its
+// words in the memory platform's key queue and its Num Lock flag.
 #include "platform/memory/scan_bios.h"
 
-#include <cctype>
-#include <cstddef>
-
+#include "platform/common/keyboard_bios.h"
 #include "platform/memory/memory_platform.h"
 
 namespace scan {
 namespace {
 
-// ---- BIOS tables ---------------------------------------------------------
-
-// Main-keyboard keys that give a character (US layout, scan code set 1).
-struct CharKey {
-    uint8_t scanCode;
-    char normal;
-    char shifted;
-};
-
-constexpr CharKey charKeys[] = {
-    {0x01, 0x1B, 0x1B},  // Esc
-    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'},
-    {0x06, '5', '%'}, {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'},
-    {0x0A, '9', '('}, {0x0B, '0', ')'}, {0x0C, '-', '_'}, {0x0D, '=', '+'},
-    {0x0E, 0x08, 0x08},  // Backspace
-    {0x0F, 0x09, 0x00},  // Tab; Shift+Tab gives 0F00h
-    {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'},
-    {0x14, 't', 'T'}, {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'}, {0x19, 'p', 'P'}, {0x1A, '[', '{'}, {0x1B, ']', '}'},
-    {0x1C, 0x0D, 0x0D},  // Enter
-    {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'},
-    {0x22, 'g', 'G'}, {0x23, 'h', 'H'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'},
-    {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'}, {0x29, '`', '~'},
-    {0x2B, '\\', '|'},
-    {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'},
-    {0x30, 'b', 'B'}, {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
-    {0x34, '.', '>'}, {0x35, '/', '?'},
-    {0x37, '*', '*'},    // number-pad *
-    {0x39, ' ', ' '},    // Space
-    {0x4A, '-', '-'},    // number-pad -
-    {0x4E, '+', '+'},    // number-pad +
-};
-
-// Number-pad keys that follow Num Lock: the digit with Num Lock on (and no
-// Shift), else the cursor key's scan-only code.
-struct PadKey {
-    uint8_t scanCode;
-    char digit;
-    bool hasCursorKey;
-};
-
-constexpr PadKey padKeys[] = {
-    {0x47, '7', true},   // Home
-    {0x48, '8', true},   // Up
-    {0x49, '9', true},   // PgUp
-    {0x4B, '4', true},   // Left
-    {0x4C, '5', false},  // centre: nothing without Num Lock
-    {0x4D, '6', true},   // Right
-    {0x4F, '1', true},   // End
-    {0x50, '2', true},   // Down
-    {0x51, '3', true},   // PgDn
-    {0x52, '0', true},   // Insert
-    {0x53, '.', true},   // Delete
-};
-
-// Grey keys after E0h, whatever Num Lock and Shift say (INT 16h function
-// 00h gives them the codes of their number-pad twins).
-struct GreyKey {
-    uint8_t scanCode;
-    uint16_t word;
-};
-
-constexpr GreyKey greyKeys[] = {
-    {0x1C, 0x1C0D},  // grey Enter
-    {0x35, 0x352F},  // grey /
-    {0x47, 0x4700},  // Home
-    {0x48, 0x4800},  // Up
-    {0x49, 0x4900},  // PgUp
-    {0x4B, 0x4B00},  // Left
-    {0x4D, 0x4D00},  // Right
-    {0x4F, 0x4F00},  // End
-    {0x50, 0x5000},  // Down
-    {0x51, 0x5100},  // PgDn
-    {0x52, 0x5200},  // Insert
-    {0x53, 0x5300},  // Delete
-};
-
-constexpr uint8_t leftShift = 0x2A;
-constexpr uint8_t rightShift = 0x36;
-constexpr uint8_t capsLockKey = 0x3A;
-constexpr uint8_t numLockKey = 0x45;
-constexpr uint8_t releaseBit = 0x80;
-constexpr uint8_t extendedPrefix = 0xE0;
-constexpr uint8_t pausePrefix = 0xE1;
-constexpr size_t biosBufferKeys = 15;   // the PC's 32-byte ring holds 15
-
-// ---- BIOS state ----------------------------------------------------------
-
-struct BiosState {
-    bool leftShiftDown = false;
-    bool rightShiftDown = false;
-    bool capsLock = false;
-    bool capsLockDown = false;   // typematic repeats do not toggle
-    bool numLockDown = false;
-    bool afterPrefix = false;
-    uint8_t pauseBytesLeft = 0;  // E1h starts the Pause key's 2-byte tail
-};
-
-BiosState bios;
-
-bool shifted() { return bios.leftShiftDown || bios.rightShiftDown; }
-
-void storeKey(uint16_t word) {
-    if (memory::keysQueued() < biosBufferKeys) memory::pushKey(word);
-}
-
-template <typename Row, size_t N>
-const Row* findRow(const Row (&rows)[N], uint8_t scanCode) {
-    for (const Row& row : rows)
-        if (row.scanCode == scanCode) return &row;
-    return nullptr;
-}
-
-void toggleOnMake(bool& flagDown, bool release, bool& state) {
-    if (release) {
-        flagDown = false;
-    } else if (!flagDown) {
-        flagDown = true;
-        state = !state;
-    }
-}
-
-void numLockKeyEvent(bool release) {
-    bool on = memory::numLockFlag();
-    toggleOnMake(bios.numLockDown, release, on);
-    memory::setNumLock(on);
-}
-
-void greyKeyEvent(uint8_t byte) {
-    if ((byte & releaseBit) != 0) return;
-    // E0 2A / E0 36 are the keyboard's fake shifts around grey keys: ignored.
-    if (const GreyKey* grey = findRow(greyKeys, byte)) storeKey(grey->word);
-}
-
-void padKeyEvent(const PadKey& pad) {
-    const bool digits = memory::numLockFlag() != shifted();
-    if (digits)
-        storeKey(uint16_t(pad.scanCode << 8 | uint8_t(pad.digit)));
-    else if (pad.hasCursorKey)
-        storeKey(uint16_t(pad.scanCode << 8));
-}
-
-void charKeyEvent(const CharKey& key) {
-    bool upper = shifted();
-    if (std::isalpha(static_cast<unsigned char>(key.normal))) upper = upper != bios.capsLock;
-    const char c = upper ? key.shifted : key.normal;
-    storeKey(uint16_t(key.scanCode << 8 | uint8_t(c)));
-}
-
-void plainKeyEvent(uint8_t byte) {
-    const bool release = (byte & releaseBit) != 0;
-    const uint8_t code = byte & uint8_t(~releaseBit);
-    if (code == leftShift) { bios.leftShiftDown = !release; return; }
-    if (code == rightShift) { bios.rightShiftDown = !release; return; }
-    if (code == numLockKey) { numLockKeyEvent(release); return; }
-    if (code == capsLockKey) { toggleOnMake(bios.capsLockDown, release, bios.capsLock); return; }
-    if (release) return;
-    if (const PadKey* pad = findRow(padKeys, code)) { padKeyEvent(*pad); return; }
-    if (const CharKey* key = findRow(charKeys, code)) charKeyEvent(*key);
-    // Ctrl, Alt, function keys and the rest give nothing here.
-}
+pc::KeyboardBios bios;
 
 }  // namespace
 
-void resetBios() { bios = BiosState{}; }
+void resetBios() { bios.reset(); }
 
 void biosKeyboardInterrupt(uint8_t byte) {
-    if (bios.pauseBytesLeft > 0) {
-        --bios.pauseBytesLeft;
-        return;
-    }
-    if (byte == pausePrefix) {
-        bios.pauseBytesLeft = 2;
-        bios.afterPrefix = false;
-        return;
-    }
-    if (byte == extendedPrefix) {
-        bios.afterPrefix = true;
-        return;
-    }
-    const bool grey = bios.afterPrefix;
-    bios.afterPrefix = false;
-    if (grey)
-        greyKeyEvent(byte);
-    else
-        plainKeyEvent(byte);
+    bool numLock = memory::numLockFlag();
+    const uint16_t word = bios.take(byte, numLock);
+    memory::setNumLock(numLock);
+    if (word != 0 && memory::keysQueued() < size_t(pc::biosBufferKeys)) memory::pushKey(word);
 }
 
 }  // namespace scan

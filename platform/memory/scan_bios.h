@@ -10,13 +10,9 @@ namespace scan {
 // the memory platform's flag and is left alone.
 void resetBios();
 
-// One byte from port 60h, as the PC BIOS takes it: Shift (2Ah, 36h) held
-// and released; Num Lock and Caps Lock toggled on their make codes, once a
-// press; the number pad giving digits while Num Lock is on (Shift inverts
-// it), else the codes of its cursor keys; grey keys after E0h with the codes
-// of their number-pad twins, the keyboard's fake shifts ignored; the Pause
-// key's E1h sequence ignored; main-keyboard characters (US layout) stored
-// as scan code * 256 + character. At most 15 keys wait; more are dropped.
+// One byte from port 60h, as the PC BIOS takes it (pc::KeyboardBios, in
+// platform/common); the word it gives goes into the memory platform's key
+// queue. At most 15 keys wait; more are dropped.
 void biosKeyboardInterrupt(uint8_t byte);
 
 }  // namespace scan

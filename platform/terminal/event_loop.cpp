@@ -17,6 +17,9 @@
 
 #include "engine/calc_state.h"
 #include "face/screen_copy.h"
+#include "platform/terminal/calculator_input.h"
+#include "platform/terminal/key_passthrough.h"
+#include "platform/terminal/key_setup.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/handlers.h"
 
@@ -50,6 +53,7 @@ void onSignal(int sig) {
 void onCrash(int sig) {
     static const char restore[] = "\x1b[0m\x1b[?25h";
     if (host.up && host.kitty) [[maybe_unused]] ssize_t a = write(STDOUT_FILENO, "\x1b[<u", 4);
+    if (host.keyboard.active()) [[maybe_unused]] ssize_t c = write(STDOUT_FILENO, "\x1b[<u", 4);
     [[maybe_unused]] ssize_t b = write(STDOUT_FILENO, restore, sizeof restore - 1);
     if (host.raw) tcsetattr(STDIN_FILENO, TCSANOW, &host.saved);
     signal(sig, SIG_DFL);
@@ -96,7 +100,7 @@ bool writeAll(int fd, const char* data, size_t count) {
 // The child's output goes to the terminal and the shadow screen alike.
 void emitChildOutput(const uint8_t* data, size_t count) {
     if (count == 0) return;
-    writeTerminal(std::string_view(reinterpret_cast<const char*>(data), count));
+    writeProgramOutput(data, count);
     host.shadow->feed(data, count);
 }
 
@@ -222,17 +226,15 @@ void handleSignals() {
 // While the calculator is down every input goes to the child unchanged,
 // except the hot key, which becomes the Num Lock key's make and break.
 void handleTokenDown(const Token& token) {
+    if (lateStartUpAnswer(token)) return;
     if (token.kind == TokenKind::key && token.hotKey) {
         if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
         ScanGroup groups[2];
-        const bool reported = host.encoder.releasesReported();
-        host.encoder.setReleasesReported(false);
-        const int n = host.encoder.encode(token, groups);
-        host.encoder.setReleasesReported(reported);
+        const int n = host.encoder.encodeTyped(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
         return;
     }
-    host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
+    host.toChild += inputForProgram(token);
 }
 
 // Stops after the hot key: what follows it is for the calculator, and is
@@ -287,6 +289,7 @@ void queryTerminal() {
                 host.kitty = true;
             } else if (token.kind == TokenKind::deviceAttributes) {
                 answered = true;
+                noteDeviceAttributes(token);
             } else if (token.kind == TokenKind::cursorPosition && row < 0) {
                 row = std::clamp(int(token.row), 1, host.rows) - 1;
                 column = std::clamp(int(token.column), 1, host.columns) - 1;
@@ -295,6 +298,7 @@ void queryTerminal() {
             }
         }
     }
+    host.answersLate = !answered;
     startInStep(row, column);
 }
 
@@ -374,6 +378,9 @@ void pumpKeys() {
             host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
             continue;
         }
+        const Taken taken = calculatorInput(token);   // Tab, pastes, clicks
+        if (taken == Taken::closes) return;
+        if (taken == Taken::yes) continue;
         const int n = host.encoder.encode(token, groups);
         for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
         // The hot key closes the calculator: the input after it stays
@@ -409,7 +416,7 @@ void leave(int status) {
     leaving = true;
     if (host.up) endSession();
     if (host.masterOpen) drainChildOutput();
-    if (host.shadow) writeTerminal(modesLeftOn());
+    if (host.shadow) giveKeyboardBack(modesLeftOn());
     if (host.raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &host.saved);
     std::exit(status);
 }
@@ -422,6 +429,7 @@ void prepareTerminal() {
     tcgetattr(STDIN_FILENO, &host.saved);
     enterRawMode();
     queryTerminal();
+    configureKeys();
 }
 
 void writeConsoleText(const std::string& text) {

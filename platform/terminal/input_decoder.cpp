@@ -52,6 +52,7 @@ void applyModifiers(Token& token, const uint32_t field[3]) {
     const uint32_t mods = field[0] > 0 ? field[0] - 1 : 0;
     if (mods & 1) token.key.shift = true;
     token.modified = (mods & 0x3E) != 0;   // Alt, Ctrl, Super, Hyper, Meta
+    token.modifiers = uint8_t(mods & 0x3F);   // Caps Lock and Num Lock left out
     switch (field[1]) {
         case 2: token.action = KeyAction::repeat; break;
         case 3: token.action = KeyAction::release; break;
@@ -62,7 +63,19 @@ void applyModifiers(Token& token, const uint32_t field[3]) {
 void makeKey(Token& token, PcKey key) {
     token.kind = TokenKind::key;
     token.key = key;
-    token.hotKey = key.scan == scanNumLock && !key.extended;
+}
+
+// F1..F12 by the number of their `CSI n ~` form; 0 for other numbers.
+uint8_t functionForTildeNumber(uint32_t number) {
+    constexpr uint8_t numbers[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+    for (uint8_t i = 0; i < sizeof numbers; ++i)
+        if (numbers[i] == number) return uint8_t(i + 1);
+    return 0;
+}
+
+void makeFunctionKey(Token& token, uint8_t function) {
+    makeKey(token, {});
+    token.function = function;
 }
 
 void classifyCsi(Token& token, const uint8_t* params, size_t n, uint8_t final) {
@@ -84,7 +97,12 @@ void classifyCsi(Token& token, const uint8_t* params, size_t n, uint8_t final) {
             token.kind = TokenKind::mouse;   // urxvt's decimal form
             return;
         case 'R':
-            if (p.fieldCount == 2) {
+            // F3 in kitty's forms (its release is CSI 1;1:3R); a cursor
+            // position answer never has an event type.
+            if (p.empty || (p.fieldCount == 2 && first == 1 && p.field[1][1] != 0)) {
+                makeFunctionKey(token, 3);
+                applyModifiers(token, p.field[1]);
+            } else if (p.fieldCount == 2) {
                 token.kind = TokenKind::cursorPosition;
                 token.row = first;
                 token.column = p.field[1][0];
@@ -98,15 +116,25 @@ void classifyCsi(Token& token, const uint8_t* params, size_t n, uint8_t final) {
                 token.kind = TokenKind::paste;
                 return;
             }
-            if (PcKey key = keyForTildeNumber(first); key.scan != 0) {
+            if (const uint8_t function = functionForTildeNumber(first)) {
+                makeFunctionKey(token, function);
+                applyModifiers(token, p.field[1]);
+            } else if (PcKey key = keyForTildeNumber(first); key.scan != 0) {
                 makeKey(token, key);
                 applyModifiers(token, p.field[1]);
             }
             return;
         case '^': case '@':   // rxvt's Ctrl and Ctrl+Shift forms
-            if (first == tildeF12 && p.fieldCount == 1) {
-                makeKey(token, {scanNumLock, false, false});
+            if (const uint8_t function = functionForTildeNumber(first); function != 0 && p.fieldCount == 1) {
+                makeFunctionKey(token, function);
+                token.modifiers = final == '^' ? modCtrl : uint8_t(modCtrl | modShift);
                 token.modified = true;
+            }
+            return;
+        case 'P': case 'Q': case 'S':   // F1, F2, F4 (F3's 'R' is the cursor answer's)
+            if (p.fieldCount <= 2 && first <= 1) {
+                makeFunctionKey(token, uint8_t(final == 'S' ? 4 : final - 'P' + 1));
+                applyModifiers(token, p.field[1]);
             }
             return;
         case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': case 'E':
@@ -161,7 +189,10 @@ bool InputDecoder::next(Token& token) {
         return false;
     }
     token = Token{};
-    if (scanToken(token) == Scan::complete) return true;
+    if (scanToken(token) == Scan::complete) {
+        markHotKey(token);
+        return true;
+    }
     if (!expired_) return false;
     // Nothing more came: the held bytes stand as they are.
     expired_ = false;
@@ -174,6 +205,13 @@ bool InputDecoder::next(Token& token) {
     }
     take(token, held);
     return true;
+}
+
+void InputDecoder::markHotKey(Token& token) const {
+    if (token.kind != TokenKind::key) return;
+    const bool release = token.action == KeyAction::release;
+    if (token.key.scan == scanNumLock && !token.key.extended) token.hotKey = hotKey_.numLock;
+    else token.hotKey = isHotFunctionKey(hotKey_, token.function, token.modifiers, release);
 }
 
 InputDecoder::Scan InputDecoder::scanToken(Token& token) {
@@ -206,7 +244,8 @@ InputDecoder::Scan InputDecoder::scanEscape(Token& token) {
             token.modified = true;
             return Scan::complete;
         }
-        makeKey(token, keyForKeypadFinal(final));
+        if (final >= 'P' && final <= 'S') makeFunctionKey(token, uint8_t(final - 'P' + 1));
+        else makeKey(token, keyForKeypadFinal(final));
         take(token, 3);
         return Scan::complete;
     }

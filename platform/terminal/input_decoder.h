@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/terminal/hot_key.h"
 #include "platform/terminal/key_tables.h"
 
 namespace terminal {
@@ -31,8 +32,10 @@ struct Token {
     TokenKind kind = TokenKind::other;
     PcKey key;                     // for keys; scan 0 when the key has no PC twin
     KeyAction action = KeyAction::press;
-    bool hotKey = false;           // F12 or Num Lock
+    bool hotKey = false;           // the hot key (F12, or as chosen) or Num Lock
     bool modified = false;         // Ctrl, Alt or another modifier besides Shift
+    uint8_t function = 0;          // F1..F12, whatever the form; 0 none
+    uint8_t modifiers = 0;         // shift 1, alt 2, ctrl 4, super 8 ... (no locks)
     uint32_t row = 0, column = 0;  // of a cursor position answer, 1-based
     uint8_t length = 0;            // the raw bytes, exactly as they came
     uint8_t bytes[maxTokenBytes];
@@ -61,6 +64,9 @@ public:
 
     bool inPaste() const { return inPaste_; }
 
+    // Which keys are the hot key (F12 and Num Lock unless told otherwise).
+    void setHotKey(const HotKey& key) { hotKey_ = key; }
+
 private:
     enum class Scan { complete, incomplete };
     Scan scanToken(Token& token);
@@ -69,12 +75,14 @@ private:
     Scan scanPaste(Token& token);
     Scan scanUtf8(Token& token);
     void take(Token& token, size_t count);
+    void markHotKey(Token& token) const;
     void compact();
 
     std::string buffer_;
     size_t read_ = 0;
     bool expired_ = false;
     bool inPaste_ = false;
+    HotKey hotKey_;
 };
 
 }  // namespace terminal

@@ -1,4 +1,4 @@
-// The key tables: terminal forms to PC keys, PC make codes to BIOS words.
+// The key tables: terminal forms to PC keys.
 #include "platform/terminal/key_tables.h"
 
 #include <cstddef>
@@ -128,7 +128,6 @@ constexpr NumberedKey tildeKeys[] = {
     {6, {0x51, true, false}},   // PgDn
     {7, {0x47, true, false}},   // Home
     {8, {0x4F, true, false}},   // End
-    {tildeF12, {scanNumLock, false, false}},   // F12, the hot key
 };
 
 // The kitty protocol's numbers for keys that have no character.
@@ -163,53 +162,6 @@ PcKey lookUp(const NumberedKey (&table)[n], uint32_t number) {
     for (const NumberedKey& entry : table)
         if (entry.number == number) return entry.key;
     return {};
-}
-
-struct BiosCharacters {
-    uint8_t normal;
-    uint8_t shifted;
-};
-
-// Characters of the main keys and the number pad, by make code 00h-53h.
-// 0 means the key gives no character (it may still give a scan-code word).
-constexpr BiosCharacters biosCharacters[0x54] = {
-    {0, 0},       {0x1B, 0x1B}, {'1', '!'},   {'2', '@'},   // 00h-03h
-    {'3', '#'},   {'4', '$'},   {'5', '%'},   {'6', '^'},   // 04h-07h
-    {'7', '&'},   {'8', '*'},   {'9', '('},   {'0', ')'},   // 08h-0Bh
-    {'-', '_'},   {'=', '+'},   {0x08, 0x08}, {0x09, 0},    // 0Ch-0Fh
-    {'q', 'Q'},   {'w', 'W'},   {'e', 'E'},   {'r', 'R'},   // 10h-13h
-    {'t', 'T'},   {'y', 'Y'},   {'u', 'U'},   {'i', 'I'},   // 14h-17h
-    {'o', 'O'},   {'p', 'P'},   {'[', '{'},   {']', '}'},   // 18h-1Bh
-    {0x0D, 0x0D}, {0, 0},       {'a', 'A'},   {'s', 'S'},   // 1Ch-1Fh (1Dh Ctrl)
-    {'d', 'D'},   {'f', 'F'},   {'g', 'G'},   {'h', 'H'},   // 20h-23h
-    {'j', 'J'},   {'k', 'K'},   {'l', 'L'},   {';', ':'},   // 24h-27h
-    {'\'', '"'},  {'`', '~'},   {0, 0},       {'\\', '|'},  // 28h-2Bh (2Ah Shift)
-    {'z', 'Z'},   {'x', 'X'},   {'c', 'C'},   {'v', 'V'},   // 2Ch-2Fh
-    {'b', 'B'},   {'n', 'N'},   {'m', 'M'},   {',', '<'},   // 30h-33h
-    {'.', '>'},   {'/', '?'},   {0, 0},       {'*', '*'},   // 34h-37h (36h Shift)
-    {0, 0},       {' ', ' '},   {0, 0},       {0, 0},       // 38h-3Bh (Alt, Caps, F1)
-    {0, 0},       {0, 0},       {0, 0},       {0, 0},       // 3Ch-3Fh
-    {0, 0},       {0, 0},       {0, 0},       {0, 0},       // 40h-43h
-    {0, 0},       {0, 0},       {0, 0},       {'7', '7'},   // 44h-47h (45h Num Lock)
-    {'8', '8'},   {'9', '9'},   {'-', '-'},   {'4', '4'},   // 48h-4Bh
-    {'5', '5'},   {'6', '6'},   {'+', '+'},   {'1', '1'},   // 4Ch-4Fh
-    {'2', '2'},   {'3', '3'},   {'0', '0'},   {'.', '.'},   // 50h-53h
-};
-
-bool isPadDigitKey(uint8_t scan) {
-    return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E;
-}
-
-// Grey keys after E0h: the number-pad twins give their scan-code words.
-uint16_t extendedWord(uint8_t scan) {
-    switch (scan) {
-        case 0x1C: return 0x1C0D;   // grey Enter
-        case 0x35: return 0x352F;   // grey '/'
-        case 0x47: case 0x48: case 0x49: case 0x4B: case 0x4D:
-        case 0x4F: case 0x50: case 0x51: case 0x52: case 0x53:
-            return uint16_t(scan << 8);
-        default: return 0;
-    }
 }
 
 }  // namespace
@@ -253,18 +205,6 @@ PcKey keyForKittyNumber(uint32_t number) {
     if (number >= kittyKeypadZero && number < kittyKeypadZero + 10)
         return {padDigitScan[number - kittyKeypadZero], false, false};
     return lookUp(kittyKeys, number);
-}
-
-uint16_t biosWordFor(uint8_t scan, bool extended, bool shift, bool numLock) {
-    if (extended) return extendedWord(scan);
-    if (scan >= sizeof biosCharacters / sizeof biosCharacters[0]) return 0;
-    if (isPadDigitKey(scan) && numLock == shift) {
-        return scan == 0x4C ? 0 : uint16_t(scan << 8);   // the pad's cursor keys
-    }
-    const BiosCharacters& chars = biosCharacters[scan];
-    const uint8_t character = shift ? chars.shifted : chars.normal;
-    if (character == 0) return scan == 0x0F ? 0x0F00 : 0;   // Shift+Tab
-    return uint16_t(scan << 8 | character);
 }
 
 }  // namespace terminal

@@ -1,5 +1,4 @@
-// Key encodings as data: terminal key forms to PC scan codes, and the PC
-// scan codes to the BIOS key words.
+// Key encodings as data: terminal key forms to PC scan codes.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +30,7 @@ PcKey keyForTildeNumber(uint32_t number);
 PcKey keyForKeypadFinal(uint8_t final);
 PcKey keyForKittyNumber(uint32_t number);
 
-// The key numbers that are the calculator's hot key: F12 (`CSI 24 ~`) and
-// the kitty protocol's Num Lock.
-constexpr uint32_t tildeF12 = 24;
+// The kitty protocol's Num Lock, the calculator's own key.
 constexpr uint32_t kittyNumLock = 57360;
-
-// The BIOS word (INT 16h function 00h: scan code high, character low) for a
-// make code, or 0 when the key gives none. `extended`: E0h came first.
-// `shift`: a Shift key is held; `numLock`: the Num Lock flag is on.
-uint16_t biosWordFor(uint8_t scan, bool extended, bool shift, bool numLock);
 
 }  // namespace terminal

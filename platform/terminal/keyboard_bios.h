@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/common/keyboard_bios.h"
+
 namespace terminal {
 
 class KeyboardBios {
@@ -19,27 +21,26 @@ public:
     uint16_t tail() const { return uint16_t(tail_); }
     uint16_t popKey();
     void clearKeys() { head_ = tail_ = 0; }
+    // A key word as the BIOS stores it (a paste typed into the calculator).
+    void storeKey(uint16_t word);
+    // Free places in the buffer.
+    int room() const;
 
     // Shift and the pending E0h prefix go back to rest; Num Lock stays.
-    void resetKeys();
+    void resetKeys() { bios_.reset(); }
     // The Num Lock key counts as let go (its release will not be seen).
-    void releaseNumLock() { numLockHeld_ = false; }
+    void releaseNumLock() { bios_.releaseNumLock(); }
 
     bool numLock() const { return numLock_; }
     void setNumLock(bool on) { numLock_ = on; }
 
 private:
-    void store(uint16_t word);
-
-    static constexpr int capacity = 16;   // holds 15 keys, like the PC's
+    static constexpr int capacity = pc::biosBufferKeys + 1;
+    pc::KeyboardBios bios_;
     uint16_t buffer_[capacity] = {};
     int head_ = 0;
     int tail_ = 0;
-    bool extended_ = false;
-    bool leftShift_ = false;
-    bool rightShift_ = false;
     bool numLock_ = false;
-    bool numLockHeld_ = false;
 };
 
 }  // namespace terminal

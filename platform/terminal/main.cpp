@@ -7,36 +7,43 @@
 
 #include "engine/calc_state.h"
 #include "face/window.h"
+#include "platform/terminal/command_line.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/install.h"
 
 namespace {
 
-constexpr char usage[] =
-    "Usage: numlet [COMMAND [ARG...]]\n"
-    "Runs COMMAND (default $SHELL, else /bin/sh) with a pop-up RPN calculator\n"
-    "over it. F12 (or Num Lock where the terminal reports it) pops the\n"
-    "calculator up and takes it down again.\n"
-    "\n"
-    "  --         the next argument is the command, even if it starts with --\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
-
 char defaultShell[] = "/bin/sh";
+
+// Started under numlet: the calculator is already there, so a command runs
+// directly under it and a second shell is not started.
+int runNested(char** command, bool commandGiven) {
+    if (!commandGiven) {
+        std::fputs("numlet: already running in this terminal (NUMLET is set)\n", stderr);
+        return 1;
+    }
+    const terminal::CommandLookup found = terminal::lookUpCommand(command[0]);
+    if (found.status != 0) {
+        std::fprintf(stderr, "%s\n", found.message.c_str());
+        return found.status;
+    }
+    std::fprintf(stderr, "numlet: already running; %s runs without a second calculator\n", command[0]);
+    terminal::execCommand(command);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    if (first < argc && std::strcmp(argv[first], "--") == 0) {
-        ++first;
-    } else if (first < argc && std::strcmp(argv[first], "--help") == 0) {
-        std::fputs(usage, stdout);
-        return 0;
-    } else if (first < argc && std::strcmp(argv[first], "--version") == 0) {
-        std::puts("numlet 1.0");
-        return 0;
+    const terminal::CommandLine options = terminal::parseCommandLine(argc, argv, std::getenv("NUMLET_HOT_KEY"));
+    if (options.exitStatus >= 0) {
+        if (options.showVersion) std::puts("numlet " NUMLET_VERSION);
+        std::fputs(options.output.c_str(), stdout);
+        if (!options.error.empty()) std::fprintf(stderr, "%s\n", options.error.c_str());
+        return options.exitStatus;
     }
+    const int first = options.commandIndex;
+    const char* nested = std::getenv(terminal::nestingVariable);
+    if (nested != nullptr && nested[0] != '\0') return runNested(argv + first, first < argc);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("numlet: standard input and output must be a terminal\n", stderr);
         return 2;
@@ -54,6 +61,8 @@ int main(int argc, char** argv) {
         return found.status;
     }
     terminal::host.command = command;
+    terminal::host.hotKey = options.hotKey;
+    terminal::host.copy = options.copy;
     // The first place is the top-right corner, whatever the screen's width.
     terminal::prepareTerminal();
     calc.windowCol = windowMaxCol();

@@ -74,6 +74,14 @@ CommandLookup lookUpCommand(const char* name) {
     return out;
 }
 
+void execCommand(char* const argv[]) {
+    execvp(argv[0], argv);
+    const int code = errno == ENOENT ? 127 : 126;
+    std::fprintf(stderr, "numlet: %s: %s\r\n", argv[0],
+                 code == 127 ? "command not found" : std::strerror(errno));
+    _exit(code);
+}
+
 Child startChild(char* const argv[], const termios* settings, const winsize* size) {
     Child child;
     int master = -1;
@@ -81,11 +89,8 @@ Child startChild(char* const argv[], const termios* settings, const winsize* siz
     if (pid < 0) return child;
     if (pid == 0) {
         signal(SIGPIPE, SIG_DFL);
-        execvp(argv[0], argv);
-        const int code = errno == ENOENT ? 127 : 126;
-        std::fprintf(stderr, "numlet: %s: %s\r\n", argv[0],
-                     code == 127 ? "command not found" : std::strerror(errno));
-        _exit(code);
+        setenv(nestingVariable, "1", 1);
+        execCommand(argv);
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     fcntl(master, F_SETFD, FD_CLOEXEC);

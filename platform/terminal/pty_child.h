@@ -16,6 +16,14 @@ struct CommandLookup {
 };
 CommandLookup lookUpCommand(const char* name);
 
+// Set to "1" in the child's environment: a numlet started under numlet
+// finds it and does not put a second calculator over the first.
+constexpr char nestingVariable[] = "NUMLET";
+
+// Runs argv[0] with the arguments in place of this process; when it cannot,
+// says why and exits 127 (not found) or 126 (not runnable), as a shell does.
+[[noreturn]] void execCommand(char* const argv[]);
+
 struct Child {
     pid_t pid = -1;
     int master = -1;         // non-blocking

@@ -12,7 +12,7 @@ void pushKey(ScanGroup& group, const PcKey& key, bool release) {
 }  // namespace
 
 int ScanEncoder::encode(const Token& token, ScanGroup out[2]) {
-    if (token.kind != TokenKind::key || token.key.scan == 0) return 0;
+    if (token.kind != TokenKind::key || (token.key.scan == 0 && !token.hotKey)) return 0;
     if (token.modified && !token.hotKey) return 0;
     const PcKey key = token.hotKey ? PcKey{scanNumLock, false, false} : token.key;
     out[0] = ScanGroup{};
@@ -31,6 +31,14 @@ int ScanEncoder::encode(const Token& token, ScanGroup out[2]) {
     out[1].hotKey = token.hotKey;
     pushKey(out[1], key, true);
     return 2;
+}
+
+int ScanEncoder::encodeTyped(const Token& token, ScanGroup out[2]) {
+    const bool reported = releasesReported_;
+    releasesReported_ = false;
+    const int n = encode(token, out);
+    releasesReported_ = reported;
+    return n;
 }
 
 }  // namespace terminal

@@ -32,6 +32,9 @@ public:
     // terminal does not report one). Returns the count; tokens that are no
     // PC key, or carry Ctrl, Alt and the like, give none.
     int encode(const Token& token, ScanGroup out[2]);
+    // The same, always with the release after the press: a key typed by
+    // numlet itself, or one whose release numlet will not see.
+    int encodeTyped(const Token& token, ScanGroup out[2]);
 
 private:
     bool releasesReported_ = false;

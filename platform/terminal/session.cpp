@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/calc_state.h"
+#include "platform/terminal/calculator_input.h"
+#include "platform/terminal/results_out.h"
 #include "platform/terminal/terminal_host.h"
 
 namespace terminal {
@@ -94,14 +96,14 @@ void beginSession() {
     if (m.origin) out += "\x1b[?6l";
     if (m.charset[0] != 'B' || m.shiftedIn != 0) out += "\x1b(B\x0f";
     if (host.kitty) out += "\x1b[>11u";   // disambiguate, event types, all keys as escapes
-    writeTerminal(out);
+    writeTerminal(out + mouseForCalculator());
 }
 
 void endSession() {
     if (!host.up) return;
     host.overlay.clear();
     flushScreen();
-    writeTerminal(stateFromShadow());
+    writeTerminal(stateFromShadow() + mouseForProgram());
     host.up = false;
     host.encoder.setReleasesReported(false);
     host.bios.clearKeys();
@@ -109,6 +111,7 @@ void endSession() {
     // The calculator took every key typed before the hot key that closed
     // it; decoding stopped there, so nothing of the program's is queued.
     host.scans.clear();
+    typeResultIfAsked();
 }
 
 }  // namespace terminal

@@ -10,10 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/command_line.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/keyboard_bios.h"
+#include "platform/terminal/legacy_keys.h"
 #include "platform/terminal/output_tracker.h"
 #include "platform/terminal/overlay_renderer.h"
+#include "platform/terminal/program_keyboard.h"
 #include "platform/terminal/pty_child.h"
 #include "platform/terminal/scan_encoder.h"
 #include "platform/terminal/shadow_screen.h"
@@ -49,6 +52,15 @@ struct Host {
     std::string toChild;              // keys the child has not taken yet
 
     bool kitty = false;               // the terminal answered the kitty query
+    HotKey hotKey;                    // as the user chose it
+    CopyChoice copy = CopyChoice::automatic;
+    bool copyToClipboard = false;     // OSC 52 with the typed result
+    bool attributes52 = false;        // the device attributes listed 52 (clipboard)
+    bool answersLate = false;         // the start-up queries timed out unanswered
+    ProgramKeyboard keyboard;         // the kitty protocol's flags, the program's and numlet's
+    LegacyKeyEncoder legacyKeys;      // keys back to their legacy form for the program
+    bool typeResult = false;          // Tab closes the calculator: X goes to the program
+    bool pasteAfterReturn = false;    // the paste's last character was CR
     bool up = false;                  // the calculator is on the screen
     Overlay overlay;
     OverlayRenderer renderer;

@@ -8,6 +8,7 @@
 
 #include "engine/calc_state.h"
 #include "face/screen_copy.h"
+#include "platform/terminal/key_setup.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/platform.h"
 #include "shell/pop_up.h"
@@ -114,6 +115,7 @@ void hookKeyboardInterrupt() {}
 void hookIdleInterrupt() {}
 
 void writeConsole(const char* text) {
+    text = terminal::consoleText(text);
     std::string out;
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p == '\n' && host.raw) out += '\r';

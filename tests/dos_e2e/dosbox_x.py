@@ -222,10 +222,10 @@ class Session:
                 self.close()
                 raise
 
-    def _start_x(self):
+    def _start_x(self, screen='1024x768x24'):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '1024x768x24',
+            ['Xvfb', '-displayfd', str(write_fd), '-screen', '0', screen,
              '-nolisten', 'tcp'],
             pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)

@@ -360,8 +360,17 @@ TEST(EndToEnd, CommandThatCannotRun) {
 
 TEST(CommandLine, HelpVersionAndNoTerminal) {
     int status = -1;
-    EXPECT_NE(shellOutput(numlet + " --help", &status).find("Usage: numlet [COMMAND [ARG...]]"), std::string::npos);
+    const std::string help = shellOutput(numlet + " --help", &status);
+    EXPECT_NE(help.find("Usage: numlet [OPTION...] [COMMAND [ARG...]]"), std::string::npos);
+    EXPECT_NE(help.find("--hot-key KEY"), std::string::npos);
     EXPECT_EQ(status, 0);
+    for (const std::string bad : {" --hot-key F13 true", " --hot-key", " --bogus true"}) {
+        const std::string error = shellOutput(numlet + bad + " 2>&1", &status);
+        EXPECT_EQ(status, 2) << bad;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
+    shellOutput("NUMLET_HOT_KEY=shift+numlock " + numlet + " true 2>&1", &status);
+    EXPECT_EQ(status, 2);
     EXPECT_EQ(shellOutput(numlet + " --version", &status), "numlet 1.0\n");
     EXPECT_EQ(status, 0);
     const std::string message = shellOutput(numlet + " true < /dev/null 2>&1", &status);
@@ -382,6 +391,21 @@ TEST(EndToEnd, EarlierScreenGoesToScrollbackAndTheBannerComesBack) {
     ASSERT_TRUE(windowAt(t, 0, 0));
     t.keys({"F12"});
     EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
+}
+
+TEST(EndToEnd, ChosenHotKeyAndTheBannerThatNamesIt) {
+    // tmux does not report Num Lock: the banner names the chosen key alone;
+    // the option wins over the environment.
+    TmuxSession t(80, 25, "NUMLET_HOT_KEY=F2 " + numlet +
+                              " --hot-key shift+F5 sh -c 'stty raw -echo; echo hello; dd bs=1 count=4 2>/dev/null | od -An -c; sleep 60'");
+    ASSERT_TRUE(t.waitForText("hello"));
+    EXPECT_NE(t.screen().find("Numlet is loaded. Press Shift+F5 to activate."), std::string::npos) << t.screen();
+    t.keys({"F5"});   // not the hot key: the program has it ("\e[15~" is four of its bytes)
+    t.keys({"S-F5"});
+    ASSERT_TRUE(windowAt(t, 59, 0)) << t.screen();
+    t.keys({"7", "S-F5"});
+    ASSERT_TRUE(windowAt(t, -1, -1));
+    EXPECT_TRUE(t.waitForText("033   [   1   5")) << t.screen();
 }
 
 TEST(EndToEnd, CursorWaitingToWrapStillWraps) {

@@ -96,8 +96,8 @@ TEST(InputDecoder, LegacyFormsOfTheCalculatorsKeys) {
         {"\x1bOM", 0x1C, true, false, P, false},
         {"\x1bOk", 0x4E, false, false, P, false},
         {"\x1bOo", 0x35, true, false, P, false},
-        {"\x1b[24~", 0x45, false, false, P, true},   // F12
-        {"\x1b[24;2~", 0x45, false, true, P, true},  // Shift+F12 is F12 too
+        {"\x1b[24~", 0, false, false, P, true},     // F12, the hot key unless told otherwise
+        {"\x1b[24;2~", 0, false, true, P, false},   // Shift+F12 is another key
     };
     for (const KeyCase& c : cases) expectKey(c);
 }
@@ -120,10 +120,55 @@ TEST(InputDecoder, KittyFormsWithEventTypes) {
         {"\x1b[1;1:3D", 0x4B, true, false, U, false},
         {"\x1b[57360u", 0x45, false, false, P, true},     // Num Lock
         {"\x1b[57360;129:3u", 0x45, false, false, U, true},
-        {"\x1b[24;1:3~", 0x45, false, false, U, true},
+        {"\x1b[24;1:3~", 0, false, false, U, true},
+        {"\x1b[24;2:3~", 0, false, true, U, true},   // F12 let go after Shift
         {"\x1b[5;1:2~", 0x49, true, false, R, false},
     };
     for (const KeyCase& c : cases) expectKey(c);
+}
+
+TEST(InputDecoder, FunctionKeysInEveryFormAndTheChosenHotKey) {
+    struct Case {
+        const char* input;
+        uint8_t function;
+        uint8_t modifiers;
+    };
+    const Case cases[] = {
+        {"\x1bOP", 1, 0}, {"\x1bOS", 4, 0}, {"\x1b[P", 1, 0}, {"\x1b[1;2Q", 2, modShift}, {"\x1b[R", 3, 0}, {"\x1b[1;1:3R", 3, 0},
+        {"\x1b[13~", 3, 0}, {"\x1b[15~", 5, 0}, {"\x1b[15;5~", 5, modCtrl}, {"\x1b[21;3~", 10, modAlt},
+        {"\x1b[23;7~", 11, modCtrl | modAlt}, {"\x1b[24;129~", 12, 0},   // Num Lock on: no modifier
+        {"\x1b[24^", 12, modCtrl}, {"\x1b[24@", 12, modCtrl | modShift},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Token> tokens = decodeAll(c.input);
+        ASSERT_EQ(tokens.size(), 1u) << c.input;
+        EXPECT_EQ(tokens[0].kind, TokenKind::key) << c.input;
+        EXPECT_EQ(tokens[0].function, c.function) << c.input;
+        EXPECT_EQ(tokens[0].modifiers, c.modifiers) << c.input;
+    }
+    struct HotCase {
+        const char* name;
+        const char* input;
+        bool hot;
+    };
+    const HotCase hotCases[] = {
+        {"shift+F5", "\x1b[15;2~", true},   {"shift+F5", "\x1b[15~", false},
+        {"shift+F5", "\x1b[24~", false},    {"shift+F5", "\x1b[57360u", true},
+        {"shift+F5", "\x1b[15;1:3~", true},  // its release, Shift let go first
+        {"ctrl+alt+F1", "\x1b[1;7P", true}, {"ctrl+alt+F1", "\x1b[1;5P", false},
+        {"numlock", "\x1b[24~", false},     {"numlock", "\x1b[57360;129u", true},
+        {"F2", "\x1bOQ", true},
+    };
+    for (const HotCase& c : hotCases) {
+        HotKey key;
+        ASSERT_TRUE(parseHotKey(c.name, key)) << c.name;
+        InputDecoder decoder;
+        decoder.setHotKey(key);
+        decoder.feed(c.input);
+        Token token;
+        ASSERT_TRUE(decoder.next(token));
+        EXPECT_EQ(token.hotKey, c.hot) << c.name << " " << c.input;
+    }
 }
 
 TEST(InputDecoder, ModifiedKeysAreMarked) {

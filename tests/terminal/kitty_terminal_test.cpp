@@ -85,6 +85,7 @@ public:
     }
 
     pid_t pid() const { return pid_; }
+    int answerDelayMs = 0;   // a slow terminal: its answers come this late
     const ShadowScreen& screen() const { return screen_; }
     const std::string& output() const { return output_; }
     std::string text() const { return screen_.text(); }
@@ -108,6 +109,8 @@ private:
     }
 
     void answer() {
+        if (answerDelayMs > 0 && output_.find("\x1b[c", scanned_) != std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answerDelayMs));
         for (;;) {
             const size_t at = output_.find("\x1b[", scanned_);
             if (at == std::string::npos || at + 3 > output_.size()) return;
@@ -307,4 +310,80 @@ TEST(KittyTerminal, HotKeyWorksAgainAfterClosingWithoutItsRelease) {
     }
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
+}
+
+namespace {
+
+// A program that prints GO, then shows in od what it reads.
+std::vector<std::string> reader(int bytes, const std::string& before = "") {
+    return {numlet, "/bin/sh", "-c",
+            "stty raw -echo; " + before + "echo GO; dd bs=1 count=" + std::to_string(bytes) +
+                " 2>/dev/null | od -An -c; sleep 5"};
+}
+
+}  // namespace
+
+TEST(KittyTerminal, TabClosesAndTypesXIntoTheProgram) {
+    PlayedTerminal t(false, reader(6));
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; }));
+    t.send("1\r3/\tx");   // the x after Tab is the program's
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("0   .   3   3   3   3") != std::string::npos; })) << t.text();
+    EXPECT_LT(t.windowColumnOnRow(0), 0);
+    EXPECT_EQ(t.output().find("\x1b]52;"), std::string::npos);   // no clipboard: the terminal did not offer one
+}
+
+TEST(KittyTerminal, TabTypesABracketedPasteAndCopiesWhereAllowed) {
+    PlayedTerminal t(true, reader(12, "printf '\\033[?2004h'; "));
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; }));
+    t.send("\x1b[50u\x1b[50;1:3u\x1b[13u\x1b[13;1:3u\x1b[53u\x1b[53;1:3u\x1b[42;2u\x1b[42;1:3u");   // 2 Enter 5 *
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("10.0000") != std::string::npos; })) << t.text();
+    t.send("\x1b[9u\x1b[9;1:3u");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("033   [   2   0   0   ~   1   0 033   [   2   0") !=
+                                       std::string::npos; }))
+        << t.text();
+    EXPECT_NE(t.output().find("\x1b]52;c;MTA=\x1b\\"), std::string::npos);   // "10"
+}
+
+TEST(KittyTerminal, APasteIsTypedIntoTheCalculator) {
+    PlayedTerminal t(false, reader(1));
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; }));
+    t.send("\x1b[200~12\r\n3 x*\x1b[201~");   // 12 Enter 3 *, the rest left out
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("36.0000") != std::string::npos; })) << t.text();
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    t.send("q");   // nothing of the paste reached the program
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("   q") != std::string::npos; })) << t.text();
+}
+
+TEST(KittyTerminal, AClickOnAKeyPressesItAndOffCloses) {
+    PlayedTerminal t(false, reader(1, "printf '\\033[?1002h'; "));
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; }));
+    EXPECT_NE(t.output().find("\x1b[?1000h\x1b[?1006h"), std::string::npos);
+    // The window's '7' label is at its column 3, row 7; '+' spans rows 7-9.
+    t.send("\x1b[<0;63;8M\x1b[<0;63;8m\x1b[<0;75;10M\x1b[<0;75;10m\x1b[<2;67;8M");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("7.0000") != std::string::npos; })) << t.text();
+    const size_t from = t.output().size();
+    t.send("\x1b[<0;62;6M\x1b[<0;63;6M");   // the frame beside OFF, then OFF
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    // The calculator's mouse reporting off, the program's own back on.
+    EXPECT_NE(t.output().find("\x1b[?1000l\x1b[?1006l\x1b[?1002h", from), std::string::npos);
+}
+
+TEST(KittyTerminal, AnswersComingAfterTheStartUpWaitNeverReachTheProgram) {
+    PlayedTerminal t(true, reader(3));
+    t.answerDelayMs = 800;   // numlet waits 500 ms
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }));
+    t.answerDelayMs = 0;
+    ASSERT_TRUE(t.waitFor([&] { return t.output().find("\x1b[>31u") != std::string::npos; }))
+        << "the late kitty answer switches the protocol on";
+    t.send("abc");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("a   b   c") != std::string::npos; })) << t.text();
 }
