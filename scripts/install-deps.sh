@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
-  libvterm-dev tmux                        # terminal program and its tests
+  libvterm-dev tmux                        # terminal tests: the shadow screen's oracle, end to end
   xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   qemu-system-x86 mtools                   # the DOS programs on FreeDOS

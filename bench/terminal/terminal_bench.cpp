@@ -1,7 +1,9 @@
-// terminal_bench: bulk output through `cat` plain, under numlet and under
-// tmux (as ratios from one run), numlet's resident set size, and its CPU
-// use while the calculator is down and while it is up and idle.
-//   terminal_bench [--megabytes N] [--idle-seconds S]
+// terminal_bench: numlet against script(1) and tmux, each run in a fresh
+// pseudo-terminal drained as fast as possible, as ratios to the same command
+// run directly (min / median of alternating runs); the shadow screen's cost
+// per byte on the same streams in memory; numlet's peak resident set and its
+// CPU use while the calculator is down and while it is up and idle.
+//   terminal_bench [--megabytes N] [--runs N] [--idle-seconds S]
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,23 +19,29 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "bench/terminal/workloads.h"
+#include "platform/terminal/shadow_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+struct Size {
+    int rows, columns;
+};
+constexpr Size sizes[] = {{25, 80}, {60, 200}};
+
 struct Run {
     pid_t pid = -1;
     int master = -1;
     std::string tail;   // the last output, to answer queries in
-    double cpuSeconds = 0;   // of the process itself, once it has ended
 };
 
-Run start(const std::vector<std::string>& argv) {
+Run start(const std::vector<std::string>& argv, Size size) {
     Run run;
-    winsize ws{50, 160, 0, 0};
+    winsize ws{uint16_t(size.rows), uint16_t(size.columns), 0, 0};
     run.pid = forkpty(&run.master, nullptr, nullptr, &ws);
     if (run.pid == 0) {
         std::vector<char*> args;
@@ -45,38 +54,33 @@ Run start(const std::vector<std::string>& argv) {
     return run;
 }
 
+// numlet and tmux ask the terminal about itself at start-up.
 void answerQueries(Run& run, const char* data, size_t n) {
-    run.tail.append(data, n);
-    for (const char* q : {"\x1b[6n", "\x1b[c", "\x1b[>c"}) {
-        if (run.tail.find(q) != std::string::npos) {
-            const char* answer = q[2] == '6' ? "\x1b[1;1R" : q[2] == 'c' ? "\x1b[?62;22c" : "\x1b[>0;0;0c";
-            [[maybe_unused]] ssize_t w = write(run.master, answer, std::strlen(answer));
-        }
+    run.tail.append(data, std::min<size_t>(n, 64));
+    if (n > 64) run.tail.append(data + n - 64, 64);
+    for (const char* q : {"\x1b[6n", "\x1b[c", "\x1b[>c", "\x1b[>0q"}) {
+        const size_t at = run.tail.find(q);
+        if (at == std::string::npos) continue;
+        const char* answer = q[2] == '6' ? "\x1b[1;1R" : q[2] == 'c' ? "\x1b[?62;22c" : q[3] == 'c' ? "\x1b[>0;0;0c" : "";
+        [[maybe_unused]] ssize_t w = write(run.master, answer, std::strlen(answer));
+        run.tail.erase(0, at + std::strlen(q));
     }
-    if (run.tail.size() > 64) run.tail.erase(0, run.tail.size() - 16);
+    if (run.tail.size() > 256) run.tail.erase(0, run.tail.size() - 16);
 }
 
 // Reads everything until the child ends; returns the seconds taken.
-double drain(Run& run, size_t* bytes) {
-    const auto start = Clock::now();
+double drain(Run& run) {
+    const auto begin = Clock::now();
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t n = read(run.master, buffer.data(), buffer.size());
-        if (n > 0) {
-            *bytes += size_t(n);
-            answerQueries(run, buffer.data(), size_t(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;   // EIO: the last holder of the terminal is gone
-        }
+        if (n > 0) answerQueries(run, buffer.data(), size_t(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else break;   // EIO: the last holder of the terminal is gone
     }
-    rusage usage{};
-    wait4(run.pid, nullptr, 0, &usage);
+    waitpid(run.pid, nullptr, 0);
     close(run.master);
-    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
 void pumpFor(Run& run, int ms) {
@@ -107,75 +111,144 @@ double cpuSeconds(pid_t pid) {
 
 std::string statusField(pid_t pid, const std::string& name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(name + ":", 0) == 0) return line.substr(name.size() + 1);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(name + ":", 0) != 0) continue;
+        std::string value = line.substr(name.size() + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
+        return value;
+    }
     return "?";
 }
 
-std::string trim(std::string s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
-    return s;
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-}  // namespace
+std::string quoted(const std::string& command) { return "'" + command + "'"; }
 
-int main(int argc, char** argv) {
-    long megabytes = 200;
-    int idleSeconds = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--megabytes") == 0) megabytes = std::atol(argv[i + 1]);
-        if (std::strcmp(argv[i], "--idle-seconds") == 0) idleSeconds = std::atoi(argv[i + 1]);
+// The command run four ways: directly, under numlet, script and tmux.
+std::vector<std::vector<std::string>> ways(const std::string& command, const std::string& socket) {
+    return {{"sh", "-c", command},
+            {NUMLET_PATH, "sh", "-c", command},
+            {"script", "-q", "-e", "-c", command, "/dev/null"},
+            {"tmux", "-L", socket, "-f", "/dev/null", "new-session", command}};
+}
+
+// One row of the side-by-side table: "min / median" of each way's ratio to
+// the direct run of the same round.
+void sideBySide(const char* name, const std::string& command, Size size, int runs, const std::string& socket) {
+    const auto argv = ways(command, socket);
+    std::vector<std::vector<double>> ratios(argv.size());
+    for (int round = 0; round < runs; ++round) {
+        std::vector<double> seconds(argv.size());
+        for (size_t k = 0; k < argv.size(); ++k) {
+            const size_t way = (k + size_t(round)) % argv.size();   // each way goes first in turn
+            Run run = start(argv[way], size);
+            seconds[way] = drain(run);
+        }
+        for (size_t way = 1; way < argv.size(); ++way) ratios[way].push_back(seconds[way] / seconds[0]);
     }
-    const std::string numlet = NUMLET_PATH;
-    const std::string file = "/tmp/numlet-bench-" + std::to_string(getpid()) + ".txt";
-    {
-        // Text with some colour, as a build log or a listing has.
-        std::ofstream out(file);
-        std::string line;
-        for (int i = 0; i < 100; ++i) line += char('a' + i % 26);
-        const std::string coloured = "\x1b[32mok\x1b[0m " + line.substr(0, 90) + "\n";
-        const long lines = megabytes * 1024 * 1024 / long(coloured.size());
-        for (long i = 0; i < lines; ++i) out << (i % 3 == 0 ? coloured : line.substr(0, 96) + "\n");
+    std::printf("| %dx%d | %s |", size.columns, size.rows, name);
+    for (size_t way = 1; way < argv.size(); ++way)
+        std::printf(" %.2f / %.2f |", *std::min_element(ratios[way].begin(), ratios[way].end()), median(ratios[way]));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// The shadow screen's nanoseconds a byte on the stream, fed as a pseudo-
+// terminal hands it out (64 KB reads); the best of three.
+double shadowNanoseconds(const std::string& stream, Size size) {
+    double best = 1e9;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        terminal::ShadowScreen shadow(size.rows, size.columns);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
+        const auto begin = Clock::now();
+        for (size_t at = 0; at < stream.size(); at += 65536)
+            shadow.feed(bytes + at, std::min<size_t>(65536, stream.size() - at));
+        const double s = std::chrono::duration<double>(Clock::now() - begin).count();
+        best = std::min(best, s * 1e9 / double(stream.size()));
     }
+    return best;
+}
 
-    size_t plainBytes = 0, numletBytes = 0, tmuxBytes = 0;
-    Run plain = start({"cat", file});
-    const double plainSeconds = drain(plain, &plainBytes);
-    Run underNumlet = start({numlet, "cat", file});
-    const double numletSeconds = drain(underNumlet, &numletBytes);
-    const std::string socket = "numlet-bench-" + std::to_string(getpid());
-    Run underTmux = start({"tmux", "-L", socket, "-f", "/dev/null", "new-session", "cat " + file});
-    const double tmuxSeconds = drain(underTmux, &tmuxBytes);
-    std::system(("tmux -L " + socket + " kill-server 2>/dev/null").c_str());
-    unlink(file.c_str());
-
-    std::printf("bulk output: %ld MB through cat in a 160 x 50 pseudo-terminal\n", megabytes);
-    std::printf("  plain        %7.3f s  %8.1f MB/s\n", plainSeconds, megabytes / plainSeconds);
-    std::printf("  numlet       %7.3f s  %8.1f MB/s  ratio %.2f  (numlet's own CPU %.2f s)\n", numletSeconds,
-                megabytes / numletSeconds, numletSeconds / plainSeconds, underNumlet.cpuSeconds);
-    std::printf("  tmux         %7.3f s  %8.1f MB/s  ratio %.2f\n", tmuxSeconds, megabytes / tmuxSeconds,
-                tmuxSeconds / plainSeconds);
-    std::printf("  bytes read: plain %zu, numlet %zu (banner and restore included), tmux %zu\n", plainBytes,
-                numletBytes, tmuxBytes);
-
-    // Resident size and CPU of numlet over an idle program.
-    Run idle = start({numlet, "sleep", std::to_string(3 * idleSeconds + 5)});
+void idleFigures(int idleSeconds) {
+    const Size size{60, 200};
+    Run idle = start({NUMLET_PATH, "sleep", std::to_string(3 * idleSeconds + 5)}, size);
     pumpFor(idle, 1000);
     const double downStart = cpuSeconds(idle.pid);
     pumpFor(idle, idleSeconds * 1000);
     const double downCpu = cpuSeconds(idle.pid) - downStart;
+    const std::string downPeak = statusField(idle.pid, "VmHWM");
     [[maybe_unused]] ssize_t w = write(idle.master, "\x1b[24~", 5);   // F12: up
     pumpFor(idle, 500);
     const double upStart = cpuSeconds(idle.pid);
     pumpFor(idle, idleSeconds * 1000);
     const double upCpu = cpuSeconds(idle.pid) - upStart;
-    std::printf("numlet over an idle program (sleep):\n");
-    std::printf("  resident set: %s now, %s peak\n", trim(statusField(idle.pid, "VmRSS")).c_str(),
-                trim(statusField(idle.pid, "VmHWM")).c_str());
+    std::printf("\nnumlet over an idle program (sleep) at 200x60:\n");
+    std::printf("  peak resident set: %s with the calculator down, %s up\n", downPeak.c_str(),
+                statusField(idle.pid, "VmHWM").c_str());
     std::printf("  CPU while down: %.2f %%   while up and idle: %.2f %%\n", 100.0 * downCpu / idleSeconds,
                 100.0 * upCpu / idleSeconds);
     kill(idle.pid, SIGTERM);
-    size_t ignored = 0;
-    drain(idle, &ignored);
-    return plainBytes > 0 && numletBytes >= plainBytes ? 0 : 1;
+    drain(idle);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long megabytes = 100;
+    int runs = 5;
+    int idleSeconds = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--megabytes") == 0) megabytes = std::max(1L, std::atol(argv[i + 1]));
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--idle-seconds") == 0) idleSeconds = std::max(1, std::atoi(argv[i + 1]));
+    }
+    const size_t bytes = size_t(megabytes) << 20;
+    const std::string dir = "/tmp/numlet-bench-" + std::to_string(getpid());
+    const std::string socket = "numlet-bench-" + std::to_string(getpid());
+    if (std::system(("mkdir -p " + dir).c_str()) != 0) return 1;
+
+    std::printf("Output through a fresh pseudo-terminal, ratio to the command run directly (min / median of %d "
+                "alternating runs), %ld MB a workload:\n\n",
+                runs, megabytes);
+    std::printf("| size | workload | numlet | script(1) | tmux |\n|---|---|---|---|---|\n");
+    std::vector<std::vector<double>> perByte;
+    for (const Size size : sizes) {
+        perByte.emplace_back();
+        for (const bench::Workload& w : bench::workloads()) {
+            const std::string stream = w.make(bytes, size.rows, size.columns);
+            const std::string file = dir + "/" + w.name;
+            std::ofstream(file, std::ios::binary) << stream;
+            sideBySide(w.name, "cat " + quoted(file), size, runs, socket);
+            // In memory as the pseudo-terminal hands it out: LF as CR LF.
+            std::string fromPty;
+            fromPty.reserve(stream.size() + stream.size() / 16);
+            for (char c : stream.substr(0, std::min<size_t>(stream.size(), 32u << 20))) {
+                if (c == '\n') fromPty += '\r';
+                fromPty += c;
+            }
+            perByte.back().push_back(shadowNanoseconds(fromPty, size));
+            unlink(file.c_str());
+        }
+        const long count = 20000000L * megabytes / 100;
+        sideBySide(("`seq 1 " + std::to_string(count) + "`").c_str(), "seq 1 " + std::to_string(count), size, runs,
+                   socket);
+    }
+    std::system(("tmux -L " + socket + " kill-server 2>/dev/null; rmdir " + dir).c_str());
+
+    std::printf("\nThe shadow screen off the pseudo-terminal, nanoseconds a byte (the same streams, in memory):\n\n");
+    std::printf("| size |");
+    for (const bench::Workload& w : bench::workloads()) std::printf(" %s |", w.name);
+    std::printf("\n|---|");
+    for (size_t i = 0; i < bench::workloads().size(); ++i) std::printf("---|");
+    std::printf("\n");
+    for (size_t s = 0; s < perByte.size(); ++s) {
+        std::printf("| %dx%d |", sizes[s].columns, sizes[s].rows);
+        for (double ns : perByte[s]) std::printf(" %.2f |", ns);
+        std::printf("\n");
+    }
+    idleFigures(idleSeconds);
+    return 0;
 }

@@ -122,20 +122,12 @@ void passChildOutput(const uint8_t* data, size_t count) {
 }
 
 void readChildOutput() {
-    // The pseudo-terminal hands out a few kilobytes a read; gathering what
-    // is there into one chunk saves a write and a poll for each of them.
+    // Each read goes on at once, as script(1) does: the terminal draws one
+    // piece while the next is read and parsed.
     uint8_t buffer[childChunk];
-    size_t filled = 0;
-    while (filled < sizeof buffer) {
-        const ssize_t n = read(host.child.master, buffer + filled, sizeof buffer - filled);
-        if (n > 0) {
-            filled += size_t(n);
-            continue;
-        }
-        if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) host.masterOpen = false;
-        break;
-    }
-    if (filled > 0) passChildOutput(buffer, filled);
+    const ssize_t n = read(host.child.master, buffer, sizeof buffer);
+    if (n > 0) passChildOutput(buffer, size_t(n));
+    else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) host.masterOpen = false;
 }
 
 void writeToChild() {
@@ -426,6 +418,7 @@ void prepareTerminal() {
     const winsize ws = terminalSize();
     setLayout(ws);
     host.shadow = std::make_unique<ShadowScreen>(ws.ws_row, ws.ws_col);
+    host.tracker.attach(*host.shadow);
     tcgetattr(STDIN_FILENO, &host.saved);
     enterRawMode();
     queryTerminal();

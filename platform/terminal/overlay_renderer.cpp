@@ -10,14 +10,7 @@
 namespace terminal {
 namespace {
 
-constexpr uint8_t unknownWidth = 255;   // a cell whose content the terminal may show anyhow
 constexpr uint8_t cgaToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-Cell unknownCell() {
-    Cell c;
-    c.width = unknownWidth;
-    return c;
-}
 
 Rendition renditionForAttribute(uint8_t attribute) {
     Rendition r;
@@ -30,12 +23,12 @@ Rendition renditionForAttribute(uint8_t attribute) {
 }
 
 void appendColour(std::string& out, const Colour& c, int base, int brightBase) {
-    char text[32];
+    char text[40];
     if (c.kind == 1 && c.index < 8) {
         std::snprintf(text, sizeof text, ";%d", base + c.index);
     } else if (c.kind == 1 && c.index < 16) {
         std::snprintf(text, sizeof text, ";%d", brightBase + c.index - 8);
-    } else if (c.kind == 1) {
+    } else if (c.kind == 1 || c.kind == 3) {
         std::snprintf(text, sizeof text, ";%d;5;%d", base + 8, c.index);
     } else if (c.kind == 2) {
         std::snprintf(text, sizeof text, ";%d;2;%d;%d;%d", base + 8, c.red, c.green, c.blue);
@@ -44,6 +37,20 @@ void appendColour(std::string& out, const Colour& c, int base, int brightBase) {
     }
     out += text;
 }
+
+// Underline colour in the colon form: a terminal that does not know SGR 58
+// skips it whole, where 58;5;9 would turn on blink and strike.
+void appendUnderlineColour(std::string& out, const Colour& c) {
+    char text[40];
+    if (c.kind == 1 || c.kind == 3) std::snprintf(text, sizeof text, ";58:5:%d", c.index);
+    else if (c.kind == 2) std::snprintf(text, sizeof text, ";58:2::%d:%d:%d", c.red, c.green, c.blue);
+    else return;
+    out += text;
+}
+
+// Tells whether the terminals may give the character another width than
+// the shadow did (emoji and symbols): the cursor goes by a move after it.
+bool widthMayDiffer(uint32_t text) { return (text & clusterBit) || text >= 0x1F000 || (text >= 0x2000 && text < 0x2C00); }
 
 }  // namespace
 
@@ -87,54 +94,64 @@ std::string sgrForAttribute(uint8_t attribute) { return sgrForRendition(renditio
 std::string sgrForRendition(const Rendition& r) {
     std::string out = "\x1b[0";
     if (r.bold) out += ";1";
+    if (r.dim) out += ";2";
     if (r.italic) out += ";3";
     if (r.underline == 1) out += ";4";
     if (r.underline == 2) out += ";21";
-    if (r.underline == 3) out += ";4:3";
+    if (r.underline >= 3) out += ";4:" + std::to_string(r.underline);
     if (r.blink) out += ";5";
     if (r.reverse) out += ";7";
+    if (r.conceal) out += ";8";
     if (r.strike) out += ";9";
     if (r.font > 0 && r.font <= 9) out += ";" + std::to_string(10 + r.font);
+    if (r.overline) out += ";53";
     appendColour(out, r.foreground, 30, 90);
     appendColour(out, r.background, 40, 100);
+    appendUnderlineColour(out, r.underlineColour);
     out += 'm';
     return out;
 }
 
-void OverlayRenderer::begin(const ShadowScreen& shadow) {
-    rows_ = shadow.rows();
-    columns_ = shadow.columns();
-    shown_.resize(size_t(rows_) * columns_);
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c) shown_[size_t(r) * columns_ + c] = shadow.cell(r, c);
+void OverlayRenderer::sized(int rows, int columns, Shown fill) {
+    rows_ = rows;
+    columns_ = columns;
+    shown_.assign(size_t(rows) * columns, fill);
     cursorRow_ = cursorColumn_ = -1;
     penKnown_ = false;
+}
+
+void OverlayRenderer::begin(const ShadowScreen& shadow) {
+    sized(shadow.rows(), shadow.columns(), Shown{});
+    link_ = shadow.pen().link;   // the terminal took the program's hyperlink as the shadow did
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const StoredCell& cell = shadow.stored(r, c);
+            shown_[size_t(r) * columns_ + c] = Shown{cell.text, cell.style, cell.width, shadowCell};
+        }
+    }
+}
+
+void OverlayRenderer::beginOnBlank(const ShadowScreen& shadow) {
+    sized(shadow.rows(), shadow.columns(), Shown{});   // style 0: erased in the default rendition
+    link_ = shadow.pen().link;
 }
 
 void OverlayRenderer::invalidate() {
-    std::fill(shown_.begin(), shown_.end(), unknownCell());
+    std::fill(shown_.begin(), shown_.end(), Shown{0, 0, 1, unknownCell});
     cursorRow_ = cursorColumn_ = -1;
     penKnown_ = false;
 }
 
-Cell OverlayRenderer::wanted(const ShadowScreen& shadow, const Overlay& overlay, int row,
-                             int column) const {
-    if (overlay.written(column, row)) {
-        Cell c;
-        c.chars[0] = cp437ToUnicode(overlay.character(column, row));
-        c.rendition = renditionForAttribute(overlay.attribute(column, row));
-        return c;
-    }
-    Cell c = shadow.cell(row, column);
+OverlayRenderer::Shown OverlayRenderer::wanted(const ShadowScreen& shadow, const Overlay& overlay, int row,
+                                               int column) const {
+    if (overlay.written(column, row))
+        return Shown{overlay.character(column, row), overlay.attribute(column, row), 1, overlayCell};
+    const StoredCell& c = shadow.stored(row, column);
     // Half a wide character cannot be shown: the uncovered half is a blank.
     const bool halfCovered = (c.width == 2 && overlay.written(column + 1, row)) ||
                              (c.width == 0 && overlay.written(column - 1, row));
-    if (halfCovered) {
-        c.chars[0] = 0;
-        c.chars[1] = 0;
-        c.width = 1;
-    }
-    return c;
+    if (halfCovered) return Shown{0, c.style, 1, shadowCell};
+    return Shown{c.text, c.style, c.width, shadowCell};
 }
 
 void OverlayRenderer::moveTo(std::string& out, int row, int column) {
@@ -146,7 +163,12 @@ void OverlayRenderer::moveTo(std::string& out, int row, int column) {
     cursorColumn_ = column;
 }
 
-void OverlayRenderer::setRendition(std::string& out, const Rendition& r) {
+void OverlayRenderer::setPen(std::string& out, const ShadowScreen& shadow, const Shown& cell) {
+    const Rendition r = cell.kind == overlayCell ? renditionForAttribute(uint8_t(cell.style)) : shadow.style(cell.style);
+    if (r.link != link_) {
+        out += shadow.hyperlinkSequence(r.link);
+        link_ = r.link;
+    }
     if (penKnown_ && pen_ == r) return;
     out += sgrForRendition(r);
     pen_ = r;
@@ -154,62 +176,54 @@ void OverlayRenderer::setRendition(std::string& out, const Rendition& r) {
 }
 
 std::string OverlayRenderer::render(const ShadowScreen& shadow, const Overlay& overlay) {
-    if (shadow.rows() != rows_ || shadow.columns() != columns_) {
-        rows_ = shadow.rows();
-        columns_ = shadow.columns();
-        shown_.assign(size_t(rows_) * columns_, unknownCell());
-        cursorRow_ = cursorColumn_ = -1;
-    }
+    if (shadow.rows() != rows_ || shadow.columns() != columns_)
+        sized(shadow.rows(), shadow.columns(), Shown{0, 0, 1, unknownCell});
     std::string out;
     for (int row = 0; row < rows_; ++row) {
-        Cell* line = &shown_[size_t(row) * columns_];
+        Shown* line = &shown_[size_t(row) * columns_];
         for (int col = 0; col < columns_; ++col) {
-            const Cell want = wanted(shadow, overlay, row, col);
-            if (want.width == 0) continue;   // drawn with its left half
+            const Shown want = wanted(shadow, overlay, row, col);
+            if (want.kind == shadowCell && want.width == 0) continue;   // drawn with its left half
             const bool wide = want.width == 2 && col + 1 < columns_;
-            Cell rightHalf = want;
-            rightHalf.width = 0;
-            for (char32_t& ch : rightHalf.chars) ch = 0;
+            const Shown rightHalf{0, want.style, 0, shadowCell};
             if (line[col] == want && (!wide || line[col + 1] == rightHalf)) {
                 if (wide) ++col;
                 continue;
             }
-            if (want.chars[0] == 0 && !wide) {
-                // An erased run: erase it the same way, so it stays erased.
+            if (want.kind == shadowCell && want.text == 0 && !wide) {
+                // An erased run: erase it the same way, so it stays erased
+                // (no spaces that a selection would take).
                 int end = col + 1;
                 while (end < columns_) {
-                    const Cell next = wanted(shadow, overlay, row, end);
-                    if (next.chars[0] != 0 || next.width != 1 || !(next.rendition == want.rendition) ||
-                        line[end] == next)
-                        break;
+                    const Shown next = wanted(shadow, overlay, row, end);
+                    if (!(next == want) || line[end] == next) break;
                     ++end;
                 }
                 moveTo(out, row, col);
-                setRendition(out, want.rendition);
+                setPen(out, shadow, want);
                 // To the end of the line, EL: terminals that keep track of
                 // the cells a line uses (tmux) then drop them as unused again.
                 if (end == columns_) out += "\x1b[K";
                 else out += "\x1b[" + std::to_string(end - col) + "X";
                 for (int i = col; i < end; ++i) line[i] = want;
                 // Erasing half of a wide character erases all of it.
-                if (end < columns_ && line[end].width == 0) line[end] = unknownCell();
-                if (col > 0 && line[col - 1].width == 2) line[col - 1] = unknownCell();
+                if (end < columns_ && line[end].width == 0) line[end] = Shown{0, 0, 1, unknownCell};
+                if (col > 0 && line[col - 1].width == 2) line[col - 1] = Shown{0, 0, 1, unknownCell};
                 col = end - 1;
                 continue;
             }
             moveTo(out, row, col);
-            setRendition(out, want.rendition);
-            for (char32_t ch : want.chars) {
-                if (ch == 0) break;
-                appendUtf8(out, ch);
-            }
+            setPen(out, shadow, want);
+            if (want.kind == overlayCell) appendUtf8(out, cp437ToUnicode(uint8_t(want.text)));
+            else shadow.appendText(out, StoredCell{want.text, want.style, want.width, 0});
             const int width = wide ? 2 : 1;
-            if (!wide && line[col].width == 2 && col + 1 < columns_) line[col + 1] = unknownCell();
-            if (col > 0 && line[col].width == 0) line[col - 1] = unknownCell();
+            if (!wide && line[col].width == 2 && col + 1 < columns_) line[col + 1] = Shown{0, 0, 1, unknownCell};
+            if (col > 0 && line[col].width == 0) line[col - 1] = Shown{0, 0, 1, unknownCell};
             line[col] = want;
             if (wide) line[col + 1] = rightHalf;
             cursorColumn_ += width;
-            if (cursorColumn_ >= columns_) cursorRow_ = cursorColumn_ = -1;   // pending wrap
+            if (cursorColumn_ >= columns_ || (want.kind == shadowCell && widthMayDiffer(want.text)))
+                cursorRow_ = cursorColumn_ = -1;   // waits to wrap, or the terminal may count otherwise
             if (wide) ++col;
         }
     }

@@ -52,7 +52,8 @@ private:
 // SGR for a PC text attribute: foreground low nibble, background bits 4-6,
 // in the CGA colour order.
 std::string sgrForAttribute(uint8_t attribute);
-// SGR that sets exactly this rendition from any pen.
+// SGR that sets exactly this rendition from any pen (hyperlinks aside:
+// those are OSC 8, from the shadow screen).
 std::string sgrForRendition(const Rendition& r);
 
 // Knows what the terminal shows in each cell of the screen and writes the
@@ -62,25 +63,41 @@ class OverlayRenderer {
 public:
     // The terminal shows the shadow screen (the calculator is not up).
     void begin(const ShadowScreen& shadow);
+    // The terminal shows a blank screen of the shadow's size (a fresh
+    // alternate screen): what the shadow holds is drawn on it.
+    void beginOnBlank(const ShadowScreen& shadow);
     // What the terminal shows is unknown (it was resized): all is sent again.
     void invalidate();
 
     // Escape sequences that bring the terminal in line. Moves the cursor and
-    // changes the pen; the caller puts both back afterwards.
+    // changes the pen and the hyperlink; the caller puts them back afterwards.
     std::string render(const ShadowScreen& shadow, const Overlay& overlay);
 
 private:
-    Cell wanted(const ShadowScreen& shadow, const Overlay& overlay, int row, int column) const;
-    void moveTo(std::string& out, int row, int column);
-    void setRendition(std::string& out, const Rendition& r);
+    // A cell as the terminal shows it: the shadow's cell (its numbers), an
+    // overlay cell (code page 437 character and attribute), or unknown.
+    struct Shown {
+        uint32_t text = 0;
+        uint16_t style = 0;
+        uint8_t width = 1;
+        uint8_t kind = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    static constexpr uint8_t shadowCell = 0, overlayCell = 1, unknownCell = 2;
 
-    std::vector<Cell> shown_;
+    Shown wanted(const ShadowScreen& shadow, const Overlay& overlay, int row, int column) const;
+    void moveTo(std::string& out, int row, int column);
+    void setPen(std::string& out, const ShadowScreen& shadow, const Shown& cell);
+    void sized(int rows, int columns, Shown fill);
+
+    std::vector<Shown> shown_;
     int rows_ = 0;
     int columns_ = 0;
     int cursorRow_ = -1;      // where the terminal's cursor is; -1 unknown
     int cursorColumn_ = -1;
     bool penKnown_ = false;
     Rendition pen_;
+    uint16_t link_ = 0;
 };
 
 }  // namespace terminal

@@ -31,6 +31,7 @@ std::string stateFromShadow() {
         out += text + sgrForRendition(cell.rendition) + utf8Of(cell);
     }
     out += sgrForRendition(host.shadow->pen());
+    out += host.shadow->penLinkSequence();
     if (m.charset[0] != 'B') out += std::string("\x1b(") + char(m.charset[0]);
     if (m.shiftedIn == 1) out += "\x0e";
     if (m.shiftedIn == 2) out += "\x1bn";

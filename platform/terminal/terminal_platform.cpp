@@ -32,8 +32,14 @@ bool keyWaiting() {
     if (host.bios.hasKey()) return true;
     if (host.scans.empty()) terminal::pumpKeys();
     if (host.scans.empty()) {
+        // A moving window steps every frame, and a calculator closing (Num
+        // Lock off) looks again for what it must still take; otherwise
+        // nothing is due until the next input or signal (idle means asleep),
+        // or a held input sequence that times out.
         const int partial = terminal::inputTimeoutMs();
-        terminal::waitForEvents(partial >= 0 && partial < frameMs ? partial : frameMs, false, true);
+        int wait = calc.moving != 0 || !host.bios.numLock() ? frameMs : -1;
+        if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
+        terminal::waitForEvents(wait, false, true);
         terminal::expireInputIfDue();
         terminal::pumpKeys();
     }

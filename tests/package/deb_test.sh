@@ -29,6 +29,7 @@ depends=$(field Depends)
 for lib in libc6 libstdc++6; do
     printf '%s\n' "$depends" | grep -q "\\b$lib (>= " || fail "Depends lacks $lib: $depends"
 done
+# libvterm's keyboard encoder gives the program its keys.
 if [ "$terminal" = ON ]; then
     printf '%s\n' "$depends" | grep -q '\blibvterm0 (>= ' || fail "Depends lacks libvterm0: $depends"
 fi

@@ -1,19 +1,32 @@
-// The output tracker: where the child's stream stands, and the modes that
-// the calculator must step around and put back.
+// The output tracker, as the shadow screen's parser keeps it: where the
+// child's stream stands, and the modes that the calculator must step around
+// and put back.
 #include "platform/terminal/output_tracker.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 
 using namespace terminal;
 
 namespace {
 
-OutputTracker fed(const std::string& bytes) {
-    OutputTracker t;
-    t.feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return t;
+// A shadow screen fed the bytes, and the tracker that reads it.
+struct Fed {
+    std::unique_ptr<ShadowScreen> shadow;
+    OutputTracker tracker;
+    bool atBoundary() const { return tracker.atBoundary(); }
+    const TrackedModes& modes() const { return tracker.modes(); }
+    bool lastWasCharacter() const { return tracker.lastWasCharacter(); }
+};
+
+Fed fed(const std::string& bytes, int columns = 80) {
+    Fed f{std::make_unique<ShadowScreen>(25, columns), {}};
+    f.tracker.attach(*f.shadow);
+    f.shadow->feed(bytes);
+    return f;
 }
 
 }  // namespace
@@ -48,11 +61,16 @@ TEST(OutputTracker, BoundariesBetweenSequencesAndCharacters) {
 }
 
 TEST(OutputTracker, FeedToBoundaryStopsRightAfterTheSequence) {
-    OutputTracker t = fed("ab\x1b[3");
+    // The event loop passes the bytes it is told to the shadow screen.
+    Fed f = fed("ab\x1b[3");
     const std::string rest = "1mcd\x1b[0m";
-    EXPECT_EQ(t.feedToBoundary(reinterpret_cast<const uint8_t*>(rest.data()), rest.size()), 2u);
-    EXPECT_TRUE(t.atBoundary());
-    EXPECT_EQ(t.feedToBoundary(reinterpret_cast<const uint8_t*>(rest.data()), rest.size()), 0u);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rest.data());
+    EXPECT_EQ(f.tracker.feedToBoundary(bytes, rest.size()), 2u);
+    EXPECT_FALSE(f.atBoundary());
+    f.shadow->feed(bytes, 2);
+    EXPECT_TRUE(f.atBoundary());
+    EXPECT_EQ(f.tracker.feedToBoundary(bytes, rest.size()), 0u);
+    EXPECT_EQ(f.shadow->pen().foreground, (Colour{1, 1}));
 }
 
 TEST(OutputTracker, ModesThatChangeWhereOutputLands) {
@@ -91,11 +109,52 @@ TEST(OutputTracker, ResetsPutModesBack) {
     EXPECT_EQ(hard.mouse, 0);
 }
 
-TEST(OutputTracker, KnowsWhetherACharacterCameLast) {
-    EXPECT_TRUE(fed("abc").lastWasCharacter());
-    EXPECT_TRUE(fed("\x1b[31mx\xc3\xa9").lastWasCharacter());
-    EXPECT_FALSE(fed("abc\r").lastWasCharacter());
-    EXPECT_FALSE(fed("abc\x1b[K").lastWasCharacter());
-    EXPECT_FALSE(fed("abc\xc3").lastWasCharacter());
+TEST(OutputTracker, KnowsWhetherTheCursorWaitsToWrap) {
+    // Three columns: the third character leaves the cursor waiting.
+    EXPECT_TRUE(fed("abc", 3).lastWasCharacter());
+    EXPECT_FALSE(fed("ab", 3).lastWasCharacter());
+    EXPECT_TRUE(fed("\x1b[31mx\xc3\xa9y", 3).lastWasCharacter());
+    EXPECT_FALSE(fed("abc\r", 3).lastWasCharacter());
+    EXPECT_FALSE(fed("abc\x1b[K", 3).lastWasCharacter());   // xterm: the erase ends the wait
+    EXPECT_FALSE(fed("abc\xc3", 3).lastWasCharacter());      // inside a character
     EXPECT_FALSE(fed("\x1b[?7l").modes().autowrap);
+}
+
+TEST(OutputTracker, KeyboardModesTheProgramAsksFor) {
+    EXPECT_EQ(fed("\x1b[>4;2m").modes().modifyOtherKeys, 2);
+    EXPECT_EQ(fed("\x1b[>4;2m\x1b[>4m").modes().modifyOtherKeys, 0);
+    EXPECT_EQ(fed("\x1b[>4;1m\x1b[>4n").modes().modifyOtherKeys, 0);
+    // kitty's flags: a stack for each screen, pushed, set and popped.
+    EXPECT_EQ(fed("\x1b[>1u").modes().kittyKeyboard, 1);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[>11u").modes().kittyKeyboard, 11);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[>11u\x1b[<u").modes().kittyKeyboard, 1);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[<5u").modes().kittyKeyboard, 0);
+    EXPECT_EQ(fed("\x1b[>1u\x1b[=8;2u").modes().kittyKeyboard, 9);
+    EXPECT_EQ(fed("\x1b[>15u\x1b[=2;3u").modes().kittyKeyboard, 13);
+    EXPECT_EQ(fed("\x1b[>3u\x1b[?1049h").modes().kittyKeyboard, 0);
+    EXPECT_EQ(fed("\x1b[>3u\x1b[?1049h\x1b[>1u\x1b[?1049l").modes().kittyKeyboard, 3);
+    EXPECT_EQ(fed("\x1b[>3u\x1b" "c").modes().kittyKeyboard, 0);
+}
+
+TEST(OutputTracker, CountingToABoundaryAgreesWithTakingTheBytes) {
+    // What the event loop is told (bytesToBoundary, before the bytes are
+    // taken) against where the shadow stands taking them one by one.
+    const std::string pieces[] = {"\x1b", "[", "3", "1", ";", "m", "]", "8", "\x07", "\\", "P", "_", "X", "^", "(", "0",
+                                  "\xc3", "\xa9", "\xe6", "\xbc", "\xa2", "\xc2", "\x9b", "\x18", "a", "\n", "\x7f", "\xed", "\xb2", "\xff", "\xf0\x9f"};
+    std::mt19937 random(5);
+    for (OuterTerminal outer : {OuterTerminal::xterm, OuterTerminal::tmux, OuterTerminal::kitty}) {
+        for (int round = 0; round < 200; ++round) {
+            std::string bytes;
+            for (int i = 0; i < 40; ++i) bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            ShadowScreen counted(5, 20), stepped(5, 20);
+            counted.setOuterTerminal(outer);
+            stepped.setOuterTerminal(outer);
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            const size_t half = bytes.size() / 2;
+            counted.feed(data, half);
+            stepped.feed(data, half);
+            const size_t told = counted.bytesToBoundary(data + half, bytes.size() - half);
+            EXPECT_EQ(stepped.feedToBoundary(data + half, bytes.size() - half), told) << testing::PrintToString(bytes);
+        }
+    }
 }

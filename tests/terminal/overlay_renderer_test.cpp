@@ -65,6 +65,70 @@ TEST(OverlayRenderer, AttributesBecomeColours) {
     EXPECT_EQ(sgrForRendition(r), "\x1b[0;1;38;2;1;2;3;48;5;200m");
 }
 
+TEST(OverlayRenderer, EveryRenditionComesBackAsItWasSet) {
+    Rendition r;
+    r.dim = r.conceal = r.overline = true;
+    r.underline = 3;
+    r.foreground = {3, 9};             // 38;5;9 stays 38;5;9, not 91
+    r.background = {1, 9};             // 101 stays 101
+    r.underlineColour = {2, 0, 4, 5, 6};
+    EXPECT_EQ(sgrForRendition(r), "\x1b[0;2;4:3;8;53;38;5;9;101;58:2::4:5:6m");
+    r = Rendition{};
+    r.underline = 2;
+    r.underlineColour = {3, 200};
+    EXPECT_EQ(sgrForRendition(r), "\x1b[0;21;58:5:200m");
+
+    // Through the shadow, under the window and back: every cell as it was,
+    // hyperlinks included.
+    const std::string line = "\x1b[2mdim\x1b[0m \x1b[8msecret\x1b[0m \x1b[53mover\x1b[0m \x1b[4:5;58:5:3mdash\x1b[0m "
+                             "\x1b[38;5;9mnine\x1b[91mbright\x1b[0m \x1b]8;id=1;http://a/\x1b\\link\x1b]8;;\x1b\\ "
+                             "\x1b]8;;http://b/\x07other\x1b]8;;\x07 plain";
+    ShadowScreen shadow(rows, columns), terminal(rows, columns);
+    shadow.feed(line);
+    terminal.feed(line);
+    Overlay overlay;
+    overlay.resize(columns, rows);
+    OverlayRenderer renderer;
+    renderer.begin(shadow);
+    for (int c = 0; c < columns; ++c) writeCell(overlay, c, 0, 0xDB, 7);
+    terminal.feed(renderer.render(shadow, overlay));
+    EXPECT_EQ(terminal.cell(0, 0).chars[0], U'\u2588');
+    overlay.clear();
+    terminal.feed(renderer.render(shadow, overlay));
+    for (int c = 0; c < columns; ++c) {
+        const Cell want = shadow.cell(0, c), got = terminal.cell(0, c);
+        EXPECT_EQ(got.chars[0], want.chars[0]) << c;
+        Rendition a = want.rendition, b = got.rendition;
+        EXPECT_EQ(shadow.hyperlinkSequence(a.link), terminal.hyperlinkSequence(b.link)) << c;
+        a.link = b.link = 0;
+        EXPECT_EQ(a, b) << c;
+    }
+    EXPECT_TRUE(shadow.cell(0, 33).rendition.link != 0);   // "link" is linked
+}
+
+TEST(OverlayRenderer, CellsNeverWrittenComeBackErasedNotAsSpaces) {
+    // Erased cells go back by ECH and EL, never as spaces a selection would
+    // take; spaces the program wrote go back as spaces.
+    ShadowScreen shadow(rows, columns), terminal(rows, columns);
+    shadow.feed("ab   \x1b[10Gcd");
+    terminal.feed("ab   \x1b[10Gcd");
+    Overlay overlay;
+    overlay.resize(columns, rows);
+    OverlayRenderer renderer;
+    renderer.begin(shadow);
+    for (int c = 0; c < columns; ++c) writeCell(overlay, c, 0, 'x', 7);
+    terminal.feed(renderer.render(shadow, overlay));
+    overlay.clear();
+    const std::string out = renderer.render(shadow, overlay);
+    terminal.feed(out);
+    EXPECT_NE(out.find("\x1b[4X"), std::string::npos) << out;   // columns 5..8
+    EXPECT_NE(out.find("\x1b[K"), std::string::npos) << out;    // from column 11 on
+    EXPECT_EQ(out.find("   ", out.find("ab   ") + 5), std::string::npos) << out;   // the written spaces alone
+    EXPECT_EQ(terminal.cell(0, 3).chars[0], U' ');
+    EXPECT_EQ(terminal.cell(0, 6).chars[0], 0u);
+    EXPECT_EQ(terminal.cell(0, 20).chars[0], 0u);
+}
+
 TEST(OverlayRenderer, OnlyChangedCellsAreSent) {
     Rig rig;
     EXPECT_EQ(rig.render(), "");

@@ -20,9 +20,9 @@ void discard(const char*, size_t, void*) {}
 
 // libvterm's screen layer, the reference.
 struct Reference {
-    VTerm* vt = vterm_new(rows, columns);
+    VTerm* vt;
     VTermScreen* screen;
-    Reference() {
+    Reference(int height = rows, int width = columns) : vt(vterm_new(height, width)) {
         vterm_set_utf8(vt, 1);
         vterm_output_set_callback(vt, discard, nullptr);
         screen = vterm_obtain_screen(vt);
@@ -33,34 +33,60 @@ struct Reference {
     void feed(const std::string& s) { vterm_input_write(vt, s.data(), s.size()); }
 };
 
-void expectLikeReference(const std::string& bytes) {
+// libvterm's choices where terminals differ; the shadow compared with it
+// takes them, so that any other difference is a fault.
+TerminalRules libvtermRules() {
+    TerminalRules r;
+    r.lineEditsReturn = false;          // IL, DL keep the column
+    r.lineEditsOutsideRegion = false;
+    r.savedCursorPerScreen = false;
+    return r;
+}
+
+bool sameColour(const Colour& got, const VTermColor& want, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&want) : VTERM_COLOR_IS_DEFAULT_BG(&want)) return got.kind == 0;
+    if (VTERM_COLOR_IS_INDEXED(&want)) return (got.kind == 1 || got.kind == 3) && got.index == want.indexed.idx;
+    return got.kind == 2 && got.red == want.rgb.red && got.green == want.rgb.green && got.blue == want.rgb.blue;
+}
+
+// Every cell, rendition and the cursor as libvterm's screen has them; the
+// first difference is reported.
+void expectLikeReference(const std::string& bytes, int height = rows, int width = columns) {
     SCOPED_TRACE(testing::PrintToString(bytes));
-    ShadowScreen shadow(rows, columns);
-    Reference reference;
+    ShadowScreen shadow(height, width);
+    shadow.setRules(libvtermRules());
+    Reference reference(height, width);
     shadow.feed(bytes);
     reference.feed(bytes);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
             VTermScreenCell want;
             vterm_screen_get_cell(reference.screen, VTermPos{r, c}, &want);
             const Cell got = shadow.cell(r, c);
+            const std::string at = std::to_string(r) + "," + std::to_string(c);
             if (want.chars[0] == uint32_t(-1)) {
-                EXPECT_EQ(got.width, 0) << r << "," << c;
+                ASSERT_EQ(got.width, 0) << at;
                 continue;
             }
             for (int i = 0; i < 6; ++i) {
-                EXPECT_EQ(uint32_t(got.chars[i]), want.chars[i]) << r << "," << c << " char " << i;
+                ASSERT_EQ(uint32_t(got.chars[i]), want.chars[i]) << at << " char " << i;
                 if (want.chars[i] == 0) break;
             }
-            EXPECT_EQ(got.width, want.width) << r << "," << c;
-            EXPECT_EQ(got.rendition.bold, bool(want.attrs.bold)) << r << "," << c;
-            EXPECT_EQ(got.rendition.reverse, bool(want.attrs.reverse)) << r << "," << c;
-            EXPECT_EQ(got.rendition.underline, want.attrs.underline) << r << "," << c;
-            const bool defaultBg = VTERM_COLOR_IS_DEFAULT_BG(&want.bg);
-            EXPECT_EQ(got.rendition.background.kind == 0, defaultBg) << r << "," << c;
-            if (!defaultBg && VTERM_COLOR_IS_INDEXED(&want.bg)) {
-                EXPECT_EQ(got.rendition.background.index, want.bg.indexed.idx) << r << "," << c;
-            }
+            ASSERT_EQ(got.width, want.width) << at;
+            ASSERT_TRUE(sameColour(got.rendition.background, want.bg, false))
+                << at << " background kind " << int(got.rendition.background.kind) << " index "
+                << int(got.rendition.background.index) << " in " << shadow.text();
+            // Erasing keeps only the background colour (xterm and tmux);
+            // libvterm keeps the whole pen.
+            if (want.chars[0] == 0) continue;
+            const Rendition& g = got.rendition;
+            ASSERT_TRUE(sameColour(g.foreground, want.fg, true)) << at;
+            ASSERT_EQ(g.bold, bool(want.attrs.bold)) << at;
+            ASSERT_EQ(g.italic, bool(want.attrs.italic)) << at;
+            ASSERT_EQ(g.blink, bool(want.attrs.blink)) << at;
+            ASSERT_EQ(g.reverse, bool(want.attrs.reverse)) << at;
+            ASSERT_EQ(g.strike, bool(want.attrs.strike)) << at;
+            ASSERT_EQ(g.underline, want.attrs.underline) << at;
         }
     }
     VTermPos pos;
@@ -167,5 +193,38 @@ TEST(ShadowScreen, AnyBytesFromTheProgramAreTakenAndRendered) {
         terminal.feed(renderer.render(shadow, overlay));
         EXPECT_LT(shadow.cursor().row, shadow.rows());
         EXPECT_LT(shadow.cursor().column, shadow.columns());
+    }
+}
+
+TEST(ShadowScreen, RandomStreamsMatchLibvtermsScreen) {
+    // What both take the same way: text, combining characters,
+    // cursor moves, erasing, editing, scrolling in and out of regions,
+    // renditions and colours, tabs, the saved cursor, insert mode and the
+    // alternate screen. What terminals do otherwise than libvterm has tests
+    // of its own (the rules of each terminal), and the shadow takes
+    // libvterm's choices here. Left out, where libvterm goes its own way:
+    // scrolling regions (its CUU passes the top margin, its ICH and DCH do
+    // nothing outside the region), wide characters (an erase of half of one
+    // keeps it; after one at the right edge its cursor stands on the first
+    // half), clearing every tab stop (its wait to wrap survives IL, and
+    // EL 2 and ED 1, so a CR follows those). Those
+    // have cases of their own. A saved cursor comes first: libvterm restores
+    // a pen of black on black when none was saved, a fault of its own.
+    const std::string pieces[] = {
+        "abc", "0123456789", "xyz ", "\r\n", "\r", "\n", "\b", "\t", "\x1bM", "\x1b" "D", "\x1b" "E",
+        "e\xcc\x81", "\xc3\xa9", "\x1b[H", "\x1b[5;7H", "\x1b[12;40H",
+        "\x1b[2A", "\x1b[3B", "\x1b[4C", "\x1b[2D", "\x1b[9G", "\x1b[3d", "\x1b[K", "\x1b[1K", "\x1b[2K\r",
+        "\x1b[J", "\x1b[1J\r", "\x1b[3X", "\x1b[2@", "\x1b[3P", "\x1b[2L", "\x1b[M", "\x1b[2S", "\x1b[T",
+        "\x1b[1;31m", "\x1b[0m", "\x1b[m", "\x1b[4;7m", "\x1b[3;9;5m", "\x1b[44m",
+        "\x1b[38;5;100m", "\x1b[48;2;10;20;30m", "\x1b[92;103m", "\x1b[22;24;27m", "\x1b[39;49m", "\x1b" "7",
+        "\x1b" "8", "\x1b[4h", "\x1b[4l", "\x1b[?1049h", "\x1b[?1049l", "\x1bH", "\x1b[2J",
+    };
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = "\x1b" "7";
+        const int count = 5 + int(random() % 120);
+        for (int i = 0; i < count; ++i) bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        expectLikeReference(bytes, 8 + int(random() % 10), 10 + int(random() % 40));
+        if (HasFatalFailure()) return;
     }
 }
