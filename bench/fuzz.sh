@@ -6,15 +6,17 @@
 # features) at the start and the end, the new inputs kept and the findings.
 # JOBS=N splits each target's inputs over N processes (default: the cores
 # shared out among the targets). A finding's input is in
-# build-fuzz/fuzz-long/TARGET/artifacts/.
+# BUILD/fuzz-long/TARGET/artifacts/, BUILD being build-fuzz or FUZZ_BUILD
+# (a folder of its own lets a long run go on while build-fuzz is rebuilt);
+# BUILD_JOBS caps the build's parallel jobs (default: the cores).
 set -euo pipefail
 count=${1:?usage: bench/fuzz.sh COUNT [TARGET...]}
 shift
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-build=build-fuzz
+build=${FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -DNUMLET_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"${BUILD_JOBS:-$(nproc)}" >/dev/null
 
 mapfile -t lines < "$build/fuzz_targets.txt"
 selected=()
