@@ -168,7 +168,10 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
             continue;
         }
         if (byte == esc) {
-            state = state == State::string ? State::stringEscape : State::escape;
+            // In a string an ESC after ESC is the string's own, where the
+            // rules keep a lone ESC as its own, and waits for its \ too.
+            if (state == State::string) state = State::stringEscape;
+            else if (state != State::stringEscape || escapeEndsString(kind)) state = State::escape;
             continue;
         }
         switch (state) {

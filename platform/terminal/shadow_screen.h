@@ -88,6 +88,13 @@ public:
     // `column`.
     bool lastCharacterEndedRow(int row, int* column) const;
 
+    // The character REP repeats (0 none), and the cell it was printed at.
+    char32_t lastPrinted(int* row, int* column) const {
+        *row = lastRow_;
+        *column = lastColumn_;
+        return lastPrinted_;
+    }
+
     // Row and column of the text, one line per row, trailing blanks cut.
     std::string text() const;
 

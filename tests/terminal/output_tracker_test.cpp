@@ -158,3 +158,28 @@ TEST(OutputTracker, CountingToABoundaryAgreesWithTakingTheBytes) {
         }
     }
 }
+
+TEST(OutputTracker, CountingToABoundaryInStringsAsEachTerminalEndsThem) {
+    // ESC inside a string: kitty keeps it in an OSC (and an ESC after it),
+    // the others end the string there.
+    const std::string cases[] = {
+        "\x1b]2;t\x1b\x1b[?1h\x1b!p\x1b\\z", "\x1b]2;t\x1b\x1b\\z", "\x1bPq\x1b\x1b[m\x1b\\z",
+        "\x1b_a\x1b\x1b\x1b\\z", "\x1b]8;;u\x1bx\x07z", "\x1bXs\x1b\x1b" "Az",
+    };
+    for (OuterTerminal outer : {OuterTerminal::generic, OuterTerminal::xterm, OuterTerminal::tmux, OuterTerminal::kitty,
+                                OuterTerminal::vte}) {
+        for (const std::string& bytes : cases) {
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            for (size_t at = 1; at < bytes.size(); ++at) {
+                ShadowScreen counted(5, 20), stepped(5, 20);
+                counted.setOuterTerminal(outer);
+                stepped.setOuterTerminal(outer);
+                counted.feed(data, at);
+                stepped.feed(data, at);
+                const size_t told = counted.bytesToBoundary(data + at, bytes.size() - at);
+                EXPECT_EQ(stepped.feedToBoundary(data + at, bytes.size() - at), told)
+                    << testing::PrintToString(bytes) << " from " << at << ", outer " << int(outer);
+            }
+        }
+    }
+}
