@@ -50,6 +50,15 @@ void appendUnderlineColour(std::string& out, const Colour& c) {
 
 // Tells whether the terminals may give the character another width than
 // the shadow did (emoji and symbols): the cursor goes by a move after it.
+// What an erase leaves in the terminal: the pen's background and nothing
+// else. A blank that keeps more (the other half of a wide character written
+// over) is drawn as a space in its rendition instead.
+bool erasable(const Rendition& r) {
+    Rendition erased;
+    erased.background = r.background;
+    return r == erased;
+}
+
 bool widthMayDiffer(uint32_t text) { return (text & clusterBit) || text >= 0x1F000 || (text >= 0x2000 && text < 0x2C00); }
 
 }  // namespace
@@ -190,7 +199,7 @@ std::string OverlayRenderer::render(const ShadowScreen& shadow, const Overlay& o
                 if (wide) ++col;
                 continue;
             }
-            if (want.kind == shadowCell && want.text == 0 && !wide) {
+            if (want.kind == shadowCell && want.text == 0 && !wide && erasable(shadow.style(want.style))) {
                 // An erased run: erase it the same way, so it stays erased
                 // (no spaces that a selection would take).
                 int end = col + 1;

@@ -20,7 +20,7 @@
 //                each (OP bit 3: a 21 x 16 window of them at the first), and
 //                the renderer brings the terminal in line
 //   OP % 8 == 6  resize to ROWS COLUMNS(2)
-// ROWS bit 7 set: 1 + ROWS % 100 by 1 + COLUMNS % 300; else a smaller
+// ROWS bits 6 and 7 set: 1 + ROWS % 100 by 1 + COLUMNS % 300; else a smaller
 // screen, 1 + ROWS % 32 by 1 + COLUMNS % 96, so that most inputs run fast.
 //   OP % 8 == 7  CAN: an unfinished sequence ends (the calculator closes)
 #include <algorithm>
@@ -78,13 +78,16 @@ std::string describe(const ShadowScreen& screen, const Cell& cell) {
 // style pair once found alike), else by what they show.
 class CellComparer {
 public:
-    CellComparer(const ShadowScreen& a, const ShadowScreen& b) : a_(a), b_(b) {}
+    // `drawn`: b is the terminal, where the renderer draws a blank that an
+    // erase cannot give (one that keeps more than a background) as a space.
+    CellComparer(const ShadowScreen& a, const ShadowScreen& b, bool drawn) : a_(a), b_(b), drawn_(drawn) {}
     bool same(int r, int c) {
         const StoredCell& sa = a_.stored(r, c);
         const StoredCell& sb = b_.stored(r, c);
         const uint32_t pair = uint32_t(sa.style) << 16 | sb.style;
         if (sa.width == sb.width && sa.text == sb.text && !(sa.text & clusterBit) && pair == alike_) return true;
-        if (!sameCell(a_, a_.cell(r, c), b_, b_.cell(r, c))) return false;
+        const Cell ca = a_.cell(r, c), cb = b_.cell(r, c);
+        if (!sameCell(a_, ca, b_, cb)) return drawn_ && drawnBlank(ca, cb);
         alike_ = pair;
         return true;
     }
@@ -95,14 +98,23 @@ public:
     }
 
 private:
+    bool drawnBlank(const Cell& ca, Cell cb) const {
+        Rendition erased;
+        erased.background = ca.rendition.background;
+        if (ca.chars[0] != 0 || ca.width != 1 || ca.rendition == erased) return false;
+        if (cb.chars[0] != U' ' || cb.chars[1] != 0) return false;
+        cb.chars[0] = 0;
+        return sameCell(a_, ca, b_, cb);
+    }
     const ShadowScreen& a_;
     const ShadowScreen& b_;
+    const bool drawn_;
     uint32_t alike_ = 0xFFFFFFFF;
 };
 
-void checkSameCells(const ShadowScreen& a, const ShadowScreen& b, const char* what) {
+void checkSameCells(const ShadowScreen& a, const ShadowScreen& b, bool drawn, const char* what) {
     fuzz::check(a.rows() == b.rows() && a.columns() == b.columns(), what);
-    CellComparer cells(a, b);
+    CellComparer cells(a, b, drawn);
     for (int r = 0; r < a.rows(); ++r)
         for (int c = 0; c < a.columns(); ++c)
             if (!cells.same(r, c)) cells.fail(r, c, what);
@@ -144,6 +156,9 @@ struct Rig {
     // no longer shows (or there is none, after a resize). Until the program
     // prints again, output with a REP in it ends the comparison.
     bool repeatLost = false;
+    // Nor can it give back a wait to wrap on a cell erased since: output
+    // after it ends the comparison.
+    bool wrapLost = false;
 
     Rig(int rows, int columns, OuterTerminal kind) : outer(kind) {
         for (auto* screen : {&shadow, &terminal, &bytewise}) *screen = make(rows, columns);
@@ -175,7 +190,7 @@ struct Rig {
 // in one piece; the third screen a byte at a time.
 bool Rig::output(const uint8_t* data, size_t count, uint64_t seed) {
     trace("output", std::string(reinterpret_cast<const char*>(data), count));
-    if (repeatLost && std::find(data, data + count, uint8_t('b')) != data + count) return false;
+    if (wrapLost || (repeatLost && std::find(data, data + count, uint8_t('b')) != data + count)) return false;
     terminal->feed(data, count);
     for (size_t at = 0; at < count;) {
         seed = fuzz::mix(seed + at);
@@ -207,7 +222,7 @@ bool Rig::output(const uint8_t* data, size_t count, uint64_t seed) {
 }
 
 void Rig::checkSameStream() const {
-    checkSameCells(*shadow, *bytewise, "the byte states and the fast paths leave other cells");
+    checkSameCells(*shadow, *bytewise, false, "the byte states and the fast paths leave other cells");
     const ShadowCursor a = shadow->cursor(), b = bytewise->cursor();
     fuzz::check(a.row == b.row && a.column == b.column && a.waitsToWrap == b.waitsToWrap && a.visible == b.visible &&
                     a.shape == b.shape,
@@ -254,7 +269,7 @@ void Rig::write(fuzz::ByteReader& in, uint8_t op) {
     // The calculator's cells where it wrote, the shadow's elsewhere but for
     // the halves of wide characters it covers half of.
     const ShadowScreen& screen = shown();
-    CellComparer cells(*shadow, screen);
+    CellComparer cells(*shadow, screen, true);
     for (int r = 0; r < shadow->rows(); ++r)
         for (int c = 0; c < shadow->columns(); ++c) {
             if (overlay.written(c, r)) {
@@ -283,7 +298,7 @@ void Rig::close() {
     if (!up) return;
     overlay.clear();
     render();
-    checkSameCells(*shadow, shown(), "the terminal's cells are not the shadow's after the calculator");
+    checkSameCells(*shadow, shown(), true, "the terminal's cells are not the shadow's after the calculator");
     up = false;
     if (blank) {
         blank.reset();   // back to the terminal's own screen, as it was
@@ -293,7 +308,10 @@ void Rig::close() {
     terminal->feed(handBackSequence(*shadow, false));
     const ShadowCursor a = shadow->cursor(), b = terminal->cursor();
     fuzz::check(a.row == b.row && a.column == b.column, "the hand-back puts the cursor elsewhere");
-    fuzz::check(a.waitsToWrap == b.waitsToWrap, "the hand-back loses the cursor's wait to wrap");
+    int glyphColumn = 0;
+    wrapLost = a.waitsToWrap && !b.waitsToWrap && shadow->lastCharacterEndedRow(a.row, &glyphColumn) &&
+               shadow->stored(a.row, glyphColumn).text == 0;
+    fuzz::check(a.waitsToWrap == b.waitsToWrap || wrapLost, "the hand-back loses the cursor's wait to wrap");
     fuzz::check(a.visible == b.visible, "the hand-back leaves the cursor shown otherwise");
     fuzz::check(sameRendition(*shadow, shadow->pen(), *terminal, terminal->pen()), "the hand-back gives another pen");
     fuzz::check(sameModes(shadow->modes(), terminal->modes()), "the hand-back leaves other modes");
@@ -322,7 +340,7 @@ void Rig::cancel() {
 void readSize(fuzz::ByteReader& in, int& rows, int& columns) {
     const uint8_t r = in.next();
     const uint16_t c = in.next16();
-    const bool large = (r & 0x80) != 0;
+    const bool large = (r & 0xC0) == 0xC0;
     rows = 1 + (r & 0x7F) % (large ? 100 : 32);
     columns = 1 + c % (large ? 300 : 96);
 }
@@ -363,6 +381,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     rig.close();
     rig.checkSameStream();
-    checkSameCells(*rig.shadow, *rig.terminal, "the terminal's cells are not the shadow's at the end");
+    checkSameCells(*rig.shadow, *rig.terminal, true, "the terminal's cells are not the shadow's at the end");
     return 0;
 }
