@@ -104,6 +104,22 @@ TEST(OutputTracker, ResetsPutModesBack) {
     EXPECT_FALSE(soft.origin);
     EXPECT_EQ(soft.charset[0], 'B');
     EXPECT_EQ(soft.marginTop, 0);
+    // DECSTR puts back the keys' modes and the shifts too, each on its own.
+    struct Case {
+        const char* set;
+        bool TrackedModes::*mode;
+    };
+    const Case keys[] = {{"\x1b[?1h", &TrackedModes::cursorKeys}, {"\x1b=", &TrackedModes::keypad}};
+    for (const Case& c : keys) {
+        EXPECT_TRUE(fed(c.set).modes().*c.mode) << c.set;
+        EXPECT_FALSE(fed(std::string(c.set) + "\x1b[!p").modes().*c.mode) << c.set;
+    }
+    for (const char* shift : {"\x0e", "\x1bn", "\x1bo"}) {
+        EXPECT_NE(fed(shift).modes().shiftedIn, 0) << testing::PrintToString(std::string(shift));
+        EXPECT_EQ(fed(std::string(shift) + "\x1b[!p").modes().shiftedIn, 0) << testing::PrintToString(std::string(shift));
+    }
+    const TrackedModes designated = fed("\x1b)0\x1b*A\x1b+0\x1b[!p").modes();
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(designated.charset[g], 'B') << "G" << g;
     const TrackedModes hard = fed("\x1b[?2004h\x1b[?1000h\x1b" "c").modes();
     EXPECT_FALSE(hard.bracketedPaste);
     EXPECT_EQ(hard.mouse, 0);

@@ -168,6 +168,26 @@ TEST(ShadowScreen, HalfOfAWideCharacterOverwrittenLeavesABlank) {
     EXPECT_EQ(shadow.cell(0, 3).chars[0], 0u);
 }
 
+TEST(ShadowScreen, WideCharacterOverHalfOfAnotherLeavesItsOtherHalfBlank) {
+    // 漢 at columns 1-2, then 字 at 0-1 (over its left half) or at 2-3
+    // (over its right half): the half left over is a blank narrow cell.
+    struct Case {
+        const char* moveTo;
+        int wideAt;    // where 字 starts
+        int blankAt;   // the half of 漢 it did not cover
+    };
+    const Case cases[] = {{"\x1b[1;1H", 0, 2}, {"\x1b[1;3H", 2, 1}};
+    for (const Case& c : cases) {
+        ShadowScreen shadow(rows, columns);
+        shadow.feed(std::string("\x1b[1;2H\xe6\xbc\xa2") + c.moveTo + "\xe5\xad\x97");
+        EXPECT_EQ(shadow.cell(0, c.wideAt).chars[0], U'\u5b57') << c.moveTo;
+        EXPECT_EQ(shadow.cell(0, c.wideAt).width, 2);
+        EXPECT_EQ(shadow.cell(0, c.wideAt + 1).width, 0);
+        EXPECT_EQ(shadow.cell(0, c.blankAt).chars[0], 0u);
+        EXPECT_EQ(shadow.cell(0, c.blankAt).width, 1);
+    }
+}
+
 TEST(ShadowScreen, AnyBytesFromTheProgramAreTakenAndRendered) {
     // Random output, with escape-sequence pieces to reach deep into the
     // parser, resizes in between, and the overlay rendered over the result.
