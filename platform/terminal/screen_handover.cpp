@@ -47,13 +47,12 @@ std::string handBackSequence(const ShadowScreen& shadow, bool kitty) {
     // A cursor that waits to wrap after the last character at the right
     // edge is put back by printing that character again, in its own
     // rendition and hyperlink, with autowrap on (the program may have turned
-    // it off since); a cursor move would lose the wrap. Where that cell was
-    // erased since (a line feed that keeps the wait), printing would not
-    // erase it: the wait is lost instead.
+    // it off since); a cursor move would lose the wrap. A cell erased since
+    // (a line feed that keeps the wait) becomes a space in its rendition,
+    // which shows the same.
     int glyphColumn = 0;
     const bool waitsToWrap = shadow.lastWasCharacter() && cursor.column == shadow.columns() - 1 &&
-                             shadow.lastCharacterEndedRow(cursor.row, &glyphColumn) &&
-                             shadow.stored(cursor.row, glyphColumn).text != 0;
+                             shadow.lastCharacterEndedRow(cursor.row, &glyphColumn);
     std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, (waitsToWrap ? glyphColumn : cursor.column) + 1);
     out += text;
     if (waitsToWrap) {

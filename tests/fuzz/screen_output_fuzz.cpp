@@ -153,12 +153,12 @@ struct Rig {
     bool up = false;
     // The terminal's REP would repeat another character than the shadow's:
     // the hand-back cannot give it back where the program's last character
-    // no longer shows (or there is none, after a resize). Until the program
-    // prints again, output with a REP in it ends the comparison.
+    // no longer shows at its place (or there is none, after a resize). Until
+    // the program prints again, output with a REP in it ends the comparison.
     bool repeatLost = false;
-    // Nor can it give back a wait to wrap on a cell erased since: output
-    // after it ends the comparison.
-    bool wrapLost = false;
+    // A wait to wrap on a cell erased since comes back with a space in that
+    // cell, as an erased cell cannot be printed: the comparison ends there.
+    bool ended = false;
 
     Rig(int rows, int columns, OuterTerminal kind) : outer(kind) {
         for (auto* screen : {&shadow, &terminal, &bytewise}) *screen = make(rows, columns);
@@ -190,7 +190,7 @@ struct Rig {
 // in one piece; the third screen a byte at a time.
 bool Rig::output(const uint8_t* data, size_t count, uint64_t seed) {
     trace("output", std::string(reinterpret_cast<const char*>(data), count));
-    if (wrapLost || (repeatLost && std::find(data, data + count, uint8_t('b')) != data + count)) return false;
+    if (repeatLost && std::find(data, data + count, uint8_t('b')) != data + count) return false;
     terminal->feed(data, count);
     for (size_t at = 0; at < count;) {
         seed = fuzz::mix(seed + at);
@@ -308,14 +308,20 @@ void Rig::close() {
     terminal->feed(handBackSequence(*shadow, false));
     const ShadowCursor a = shadow->cursor(), b = terminal->cursor();
     fuzz::check(a.row == b.row && a.column == b.column, "the hand-back puts the cursor elsewhere");
+    fuzz::check(a.waitsToWrap == b.waitsToWrap, "the hand-back loses the cursor's wait to wrap");
     int glyphColumn = 0;
-    wrapLost = a.waitsToWrap && !b.waitsToWrap && shadow->lastCharacterEndedRow(a.row, &glyphColumn) &&
-               shadow->stored(a.row, glyphColumn).text == 0;
-    fuzz::check(a.waitsToWrap == b.waitsToWrap || wrapLost, "the hand-back loses the cursor's wait to wrap");
+    ended = a.waitsToWrap && shadow->lastCharacterEndedRow(a.row, &glyphColumn) && shadow->stored(a.row, glyphColumn).text == 0;
     fuzz::check(a.visible == b.visible, "the hand-back leaves the cursor shown otherwise");
     fuzz::check(sameRendition(*shadow, shadow->pen(), *terminal, terminal->pen()), "the hand-back gives another pen");
     fuzz::check(sameModes(shadow->modes(), terminal->modes()), "the hand-back leaves other modes");
+    // Where the program's last character still shows, REP must repeat it.
+    int lastRow = 0, lastColumn = 0;
+    const char32_t last = shadow->lastPrinted(&lastRow, &lastColumn);
+    const bool lastShows = last != 0 && lastRow >= 0 && lastRow < shadow->rows() && lastColumn >= 0 &&
+                           lastColumn < shadow->columns() && shadow->cell(lastRow, lastColumn).chars[0] == last &&
+                           shadow->cell(lastRow, lastColumn).chars[1] == 0 && shadow->cell(lastRow, lastColumn).width != 0;
     repeatLost = !sameLastPrinted();
+    fuzz::check(!repeatLost || !lastShows, "the hand-back loses the character REP repeats");
 }
 
 void Rig::resize(int rows, int columns) {
@@ -353,7 +359,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readSize(in, rows, columns);
     const auto outer = OuterTerminal(in.next() % 5);
     Rig rig(rows, columns, outer);
-    while (!in.done()) {
+    while (!in.done() && !rig.ended) {
         const uint8_t op = in.next();
         switch (op % 8) {
             case 4: rig.popUp(op & 8); break;
@@ -371,16 +377,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 uint8_t bytes[256];
                 size_t n = 0;
                 while (n < length && !in.done()) bytes[n++] = in.next();
-                if (!rig.output(bytes, n, op)) {
-                    rig.checkSameStream();
-                    return 0;
-                }
+                rig.ended = !rig.output(bytes, n, op);
                 break;
             }
         }
     }
-    rig.close();
     rig.checkSameStream();
+    if (rig.ended) return 0;
+    rig.close();
     checkSameCells(*rig.shadow, *rig.terminal, true, "the terminal's cells are not the shadow's at the end");
     return 0;
 }

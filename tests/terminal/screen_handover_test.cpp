@@ -18,8 +18,10 @@ constexpr int columns = 10;
 
 // The program's output, the calculator up and down over it, then the
 // program's next output; the terminal's cells against the shadow's.
-void expectFollows(const std::string& before, const std::string& after) {
+void expectFollows(const std::string& before, const std::string& after, OuterTerminal outer = OuterTerminal::generic) {
     ShadowScreen shadow(rows, columns), terminal(rows, columns);
+    shadow.setOuterTerminal(outer);
+    terminal.setOuterTerminal(outer);
     shadow.feed(before);
     terminal.feed(before);
     Overlay overlay;
@@ -69,4 +71,25 @@ TEST(ScreenHandover, TheProgramsNextOutputLandsAsWithoutTheCalculator) {
         {"\x1b]8;;http://a/\x1b\\li\x1b]8;;http://b/\x1b\\", "x"},   // the pen's hyperlink
     };
     for (const Case& c : cases) expectFollows(c.before, c.after);
+}
+
+TEST(ScreenHandover, AWaitToWrapOnACellErasedSinceComesBackWithASpace) {
+    // tmux keeps the wait through a line feed, onto a blank line: the cell
+    // is printed a space in its rendition (it shows the same), and the next
+    // character wraps as it would have.
+    ShadowScreen shadow(rows, columns), terminal(rows, columns);
+    shadow.setOuterTerminal(OuterTerminal::tmux);
+    terminal.setOuterTerminal(OuterTerminal::tmux);
+    const std::string before = "0123456789\x1b[44m\n";
+    shadow.feed(before);
+    terminal.feed(before + takeOverSequence(shadow, false) + "\x1b[1;1H\x1b[0mcalc");
+    ASSERT_TRUE(shadow.cursor().waitsToWrap);
+    terminal.feed(handBackSequence(shadow, false));
+    EXPECT_TRUE(terminal.cursor().waitsToWrap);
+    EXPECT_EQ(terminal.cell(1, 9).chars[0], U' ');
+    EXPECT_EQ(terminal.cell(1, 9).rendition, shadow.cell(1, 9).rendition);
+    shadow.feed("x");
+    terminal.feed("x");
+    EXPECT_EQ(terminal.cursor().row, shadow.cursor().row);
+    EXPECT_EQ(terminal.cell(2, 0), shadow.cell(2, 0));
 }
