@@ -208,6 +208,7 @@ private:
     bool asciiDirect_ = true;     // GL is ASCII: printable bytes stand for themselves
     bool joinNext_ = false;       // a zero width joiner waits for the character it joins
     char32_t lastPrinted_ = 0;    // for REP
+    uint8_t lastWidth_ = 1;       // ... and the width it was printed with
     int lastColumn_ = -1, lastRow_ = -1;   // where the last character printed starts
 
     State state_ = State::ground;

@@ -188,6 +188,30 @@ TEST(ShadowScreen, WideCharacterOverHalfOfAnotherLeavesItsOtherHalfBlank) {
     }
 }
 
+TEST(ShadowScreen, RepeatGivesTheLastCharacterAsWideAsItWasPrinted) {
+    // Whatever became of the cell it was printed in.
+    struct Case {
+        const char* bytes;
+        char32_t ch;
+        int width;
+    };
+    const Case cases[] = {
+        {"\xe6\xbc\xa2\x1b[1;1H\x1b[K\x1b[2;1H\x1b[2b", U'\u6f22', 2},   // its cell erased
+        {"\xe6\xbc\xa2\x1b[2;1H\x1b[2b", U'\u6f22', 2},
+        {"a\x1b[1;1H\x1b[K\x1b[2;1H\x1b[2b", U'a', 1},
+        {"\xc3\xa9\x1b[1;1H\xe5\xad\x97\x1b[2;1H\x1b[2b", U'\u5b57', 2},   // the last printed, not the first
+    };
+    for (const Case& c : cases) {
+        ShadowScreen shadow(rows, columns);
+        shadow.feed(c.bytes);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(shadow.cell(1, i * c.width).chars[0], c.ch) << testing::PrintToString(std::string(c.bytes));
+            EXPECT_EQ(shadow.cell(1, i * c.width).width, c.width) << testing::PrintToString(std::string(c.bytes));
+        }
+        EXPECT_EQ(shadow.cursor().column, 2 * c.width);
+    }
+}
+
 TEST(ShadowScreen, AnyBytesFromTheProgramAreTakenAndRendered) {
     // Random output, with escape-sequence pieces to reach deep into the
     // parser, resizes in between, and the overlay rendered over the result.
