@@ -42,14 +42,18 @@ run_target() {  # run_target NAME BINARY SEEDS MAX_LEN
 report_target() {  # report_target NAME
   local dir=$build/fuzz-long/$1 logs=$build/fuzz-long/$1/logs
   local runs start end findings kept
-  runs=$(cat "$logs"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{ s += $1 } END { print s + 0 }')
-  start=$(grep -h 'INITED cov' "$logs"/fuzz-*.log | sed 's/.*cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/' | sort -n | head -1)
-  end=$(for log in "$logs"/fuzz-*.log; do grep -h ' cov: ' "$log" | tail -1; done \
-          | sed 's/.*cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/' | sort -n | tail -1)
+  # A process that stopped on a finding prints no final figures: its
+  # inputs are its last status line's count.
+  runs=$(for log in "$logs"/fuzz-*.log; do
+           grep -a -h '^stat::number_of_executed_units:' "$log" || grep -a -o '^#[0-9]*' "$log" | tail -1 | tr -d '#'
+         done | sed 's/^stat::number_of_executed_units: *//' | awk '{ s += $1 } END { print s + 0 }')
+  start=$(grep -a -h 'INITED cov' "$logs"/fuzz-*.log | sed 's/.*cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/' | sort -n | head -1 || true)
+  end=$(for log in "$logs"/fuzz-*.log; do grep -a -h ' cov: ' "$log" | tail -1; done \
+          | sed 's/.*cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/' | sort -n | tail -1 || true)
   kept=$(( $(ls "$dir/corpus" | wc -l) - $(cat "$logs/corpus-before") ))
   findings=$(( $(ls "$dir/artifacts" | wc -l) - $(cat "$logs/artifacts-before") ))
-  read -r start_cov start_ft <<< "$start"
-  read -r end_cov end_ft <<< "$end"
+  read -r start_cov start_ft <<< "${start:-0 0}"
+  read -r end_cov end_ft <<< "${end:-0 0}"
   printf '%-18s inputs %10s  edges %4s -> %4s (+%s)  features %5s -> %5s (+%s)  new inputs %4s  findings %s\n' \
     "$1" "${runs:-0}" "$start_cov" "$end_cov" "$((end_cov - start_cov))" "$start_ft" "$end_ft" \
     "$((end_ft - start_ft))" "$kept" "$findings"

@@ -310,18 +310,23 @@ void Rig::close() {
     fuzz::check(a.row == b.row && a.column == b.column, "the hand-back puts the cursor elsewhere");
     fuzz::check(a.waitsToWrap == b.waitsToWrap, "the hand-back loses the cursor's wait to wrap");
     int glyphColumn = 0;
-    ended = a.waitsToWrap && shadow->lastCharacterEndedRow(a.row, &glyphColumn) && shadow->stored(a.row, glyphColumn).text == 0;
+    const bool glyphPrinted = a.waitsToWrap && shadow->lastCharacterEndedRow(a.row, &glyphColumn);
+    const Cell glyph = glyphPrinted ? shadow->cell(a.row, glyphColumn) : Cell{};
+    ended = glyphPrinted && glyph.chars[0] == 0;
     fuzz::check(a.visible == b.visible, "the hand-back leaves the cursor shown otherwise");
     fuzz::check(sameRendition(*shadow, shadow->pen(), *terminal, terminal->pen()), "the hand-back gives another pen");
     fuzz::check(sameModes(shadow->modes(), terminal->modes()), "the hand-back leaves other modes");
-    // Where the program's last character still shows, REP must repeat it.
+    // Where the program's last character still shows, REP must repeat it,
+    // unless putting back the wait to wrap printed another one after it
+    // (the wait came back through a line feed or DECRC).
     int lastRow = 0, lastColumn = 0;
     const char32_t last = shadow->lastPrinted(&lastRow, &lastColumn);
     const bool lastShows = last != 0 && lastRow >= 0 && lastRow < shadow->rows() && lastColumn >= 0 &&
                            lastColumn < shadow->columns() && shadow->cell(lastRow, lastColumn).chars[0] == last &&
                            shadow->cell(lastRow, lastColumn).chars[1] == 0 && shadow->cell(lastRow, lastColumn).width != 0;
     repeatLost = !sameLastPrinted();
-    fuzz::check(!repeatLost || !lastShows, "the hand-back loses the character REP repeats");
+    fuzz::check(!repeatLost || !lastShows || (glyphPrinted && (glyph.chars[0] != last || glyph.chars[1] != 0)),
+                "the hand-back loses the character REP repeats");
 }
 
 void Rig::resize(int rows, int columns) {
@@ -377,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 uint8_t bytes[256];
                 size_t n = 0;
                 while (n < length && !in.done()) bytes[n++] = in.next();
-                rig.ended = !rig.output(bytes, n, op);
+                if (!rig.ended) rig.ended = !rig.output(bytes, n, op);
                 break;
             }
         }
