@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config libgtest-dev   # core and unit tests
-  libvterm-dev tmux                        # terminal tests: the shadow screen's oracle, end to end
-  xterm kitty fonts-dejavu-core            # real terminals for its tests (under Xvfb)
+  libvterm-dev libncurses-dev tmux         # terminal program and its tests
+  xterm kitty libgl1-mesa-dri fonts-dejavu-core  # real terminals for its tests (Xvfb, software GL)
+  vim less procps git                      # programs in its corpus of outputs
   g++-multilib dosbox xvfb xdotool imagemagick  # DOS programs and their tests
   qemu-system-x86 mtools                   # the DOS programs on FreeDOS
   zip                                      # NUMLET.ZIP

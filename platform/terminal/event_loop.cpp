@@ -30,18 +30,22 @@ Host host;
 namespace {
 
 constexpr int escapeTimeoutMs = 30;      // a lone ESC with nothing after it
-constexpr int queryTimeoutMs = 500;      // the terminal's answers at start-up
+constexpr int unfinishedOutputMs = 250;  // a pop-up waits this long for a sequence's end
 constexpr size_t childChunk = 65536;
 
 volatile sig_atomic_t childSignalled = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t stopSignal = 0;
+volatile sig_atomic_t suspendAsked = 0;   // SIGTSTP
+volatile sig_atomic_t continued = 0;      // SIGCONT
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int sig) {
     const int saved = errno;
     if (sig == SIGCHLD) childSignalled = 1;
     else if (sig == SIGWINCH) resized = 1;
+    else if (sig == SIGTSTP) suspendAsked = 1;
+    else if (sig == SIGCONT) continued = 1;
     else stopSignal = sig;
     const char byte = 0;
     [[maybe_unused]] ssize_t n = write(signalPipe[1], &byte, 1);
@@ -53,7 +57,12 @@ void onSignal(int sig) {
 void onCrash(int sig) {
     static const char restore[] = "\x1b[0m\x1b[?25h";
     if (host.up && host.kitty) [[maybe_unused]] ssize_t a = write(STDOUT_FILENO, "\x1b[<u", 4);
-    if (host.keyboard.active()) [[maybe_unused]] ssize_t c = write(STDOUT_FILENO, "\x1b[<u", 4);
+    // The flags of the pop-up are the alternate screen's: off before leaving it.
+    if (host.up && host.upOn == PopUpScreen::alternate1047)
+        [[maybe_unused]] ssize_t c = write(STDOUT_FILENO, "\x1b[?1047l", 8);
+    if (host.up && host.upOn == PopUpScreen::alternate1049)
+        [[maybe_unused]] ssize_t c = write(STDOUT_FILENO, "\x1b[?1049l", 8);
+    if (host.keyboard.active()) [[maybe_unused]] ssize_t d = write(STDOUT_FILENO, "\x1b[<u", 4);
     [[maybe_unused]] ssize_t b = write(STDOUT_FILENO, restore, sizeof restore - 1);
     if (host.raw) tcsetattr(STDIN_FILENO, TCSANOW, &host.saved);
     signal(sig, SIG_DFL);
@@ -72,7 +81,7 @@ void installSignals() {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGCHLD, SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGCHLD, SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGCONT}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = onCrash;
     sa.sa_flags = SA_RESETHAND;
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
@@ -126,26 +135,18 @@ void readChildOutput() {
     // piece while the next is read and parsed.
     uint8_t buffer[childChunk];
     const ssize_t n = read(host.child.master, buffer, sizeof buffer);
-    if (n > 0) passChildOutput(buffer, size_t(n));
-    else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) host.masterOpen = false;
+    if (n > 0) {
+        host.lastChildOutputMs = nowMs();
+        passChildOutput(buffer, size_t(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
+        host.masterOpen = false;
+    }
 }
 
 void writeToChild() {
     const ssize_t n = write(host.child.master, host.toChild.data(), host.toChild.size());
     if (n > 0) host.toChild.erase(0, size_t(n));
     else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK) host.toChild.clear();
-}
-
-void readInput() {
-    uint8_t buffer[4096];
-    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n > 0) {
-        host.decoder.feed(buffer, size_t(n));
-        host.lastInputMs = nowMs();
-    } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
-        host.terminalLost = true;
-        leave(128 + SIGHUP);
-    }
 }
 
 void reapChild() {
@@ -166,14 +167,14 @@ winsize terminalSize() {
     return ws;
 }
 
-// The calculator's screen is at least 80 x 25 whatever the terminal, so a
-// terminal that shrinks under an open window never puts it off its screen;
-// what lies beyond the terminal is simply not shown.
+// The calculator's screen is the terminal's, but never smaller than the
+// window, so a terminal that shrinks under an open window never puts it off
+// its screen; what lies beyond the terminal is simply not shown.
 void setLayout(const winsize& ws) {
     host.rows = ws.ws_row;
     host.columns = ws.ws_col;
-    host.layoutRows = std::clamp(host.rows, 25, 255);
-    host.layoutColumns = std::clamp(host.columns, 80, 255);
+    host.layoutRows = std::clamp(host.rows, windowHeight, 255);
+    host.layoutColumns = std::clamp(host.columns, windowWidth, 255);
 }
 
 void applyResize() {
@@ -203,6 +204,15 @@ void handleSignals() {
     while (read(signalPipe[0], drain, sizeof drain) > 0) {
     }
     if (stopSignal != 0) leave(128 + stopSignal);
+    if (suspendAsked) {
+        suspendAsked = 0;
+        stopAndContinue(onSignal);
+        continued = 0;
+    }
+    if (continued) {
+        continued = 0;
+        continuedFromOutside();
+    }
     if (resized) {
         resized = 0;
         applyResize();
@@ -215,20 +225,6 @@ void handleSignals() {
     }
 }
 
-// While the calculator is down every input goes to the child unchanged,
-// except the hot key, which becomes the Num Lock key's make and break.
-void handleTokenDown(const Token& token) {
-    if (lateStartUpAnswer(token)) return;
-    if (token.kind == TokenKind::key && token.hotKey) {
-        if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
-        ScanGroup groups[2];
-        const int n = host.encoder.encodeTyped(token, groups);
-        for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
-        return;
-    }
-    host.toChild += inputForProgram(token);
-}
-
 // Stops after the hot key: what follows it is for the calculator, and is
 // read once the hot key's keyboard bytes have been delivered.
 void processInputDown() {
@@ -239,68 +235,46 @@ void processInputDown() {
     }
 }
 
-// What was on the screen before numlet is unknown to the shadow screen, so
-// the rows above the cursor go up into the terminal's scrollback and the
-// screen starts blank, as the shadow does. `row` and `column` count from 0;
-// -1 when the terminal did not say where its cursor is.
-void startInStep(int row, int column) {
-    std::string out;
-    if (row < 0) row = host.rows - 1;   // unknown: all of it goes up
-    if (column > 0) {
-        out += "\r\n";
-        row = std::min(row + 1, host.rows - 1);
+
+bool isAnswer(TokenKind kind) {
+    switch (kind) {
+        case TokenKind::kittyFlags: case TokenKind::deviceAttributes: case TokenKind::cursorPosition:
+        case TokenKind::secondaryAttributes: case TokenKind::modeReport: case TokenKind::terminalVersion:
+        case TokenKind::controlString:
+            return true;
+        default:
+            return false;
     }
-    if (row > 0) {
-        char bottom[32];
-        std::snprintf(bottom, sizeof bottom, "\x1b[%d;1H", host.rows);
-        out += bottom;
-        out += std::string(size_t(row), '\n');
-    }
-    out += "\x1b[H\x1b[J";
-    writeTerminal(out);
 }
 
-// Asks where the cursor is and whether the terminal speaks the kitty
-// keyboard protocol; the device attributes query after them is answered by
-// every terminal, so its answer ends the wait. None of the answers reaches
-// the child.
-void queryTerminal() {
-    writeTerminal("\x1b[6n\x1b[?u\x1b[c");
-    const int64_t deadline = nowMs() + queryTimeoutMs;
-    bool answered = false;
-    int row = -1, column = -1;
-    while (!answered) {
-        const int64_t left = deadline - nowMs();
-        if (left <= 0) break;
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, int(left)) <= 0) continue;
-        readInput();
-        Token token;
-        while (host.decoder.next(token)) {
-            if (token.kind == TokenKind::kittyFlags) {
-                host.kitty = true;
-            } else if (token.kind == TokenKind::deviceAttributes) {
-                answered = true;
-                noteDeviceAttributes(token);
-            } else if (token.kind == TokenKind::cursorPosition && row < 0) {
-                row = std::clamp(int(token.row), 1, host.rows) - 1;
-                column = std::clamp(int(token.column), 1, host.columns) - 1;
-            } else {
-                handleTokenDown(token);
-            }
-        }
-    }
-    host.answersLate = !answered;
-    startInStep(row, column);
+// A pop-up asked for inside a sequence or character that does not end in
+// time: the terminal drops what it holds of it on CAN, the tracker and the
+// shadow likewise, and the pop-up comes.
+void notePendingPopUp() {
+    if (!calc.popupPending) host.pendingSinceMs = -1;
+    else if (host.pendingSinceMs < 0) host.pendingSinceMs = nowMs();
 }
 
-void enterRawMode() {
-    termios raw = host.saved;
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) host.raw = true;
+int pendingPopUpTimeoutMs() {
+    if (!calc.popupPending || host.pendingSinceMs < 0) return -1;
+    const int64_t due = std::max(host.pendingSinceMs, host.lastChildOutputMs) + unfinishedOutputMs;
+    return int(std::max<int64_t>(due - nowMs(), 0));
 }
+
+void servePendingPopUpIfDue() {
+    if (pendingPopUpTimeoutMs() != 0) return;
+    if (!host.tracker.atBoundary()) {
+        // As the program's own output, so that a request the keyboard
+        // filter holds unfinished is dropped there too.
+        static const uint8_t cancel = 0x18;
+        emitChildOutput(&cancel, 1);
+    }
+    host.pendingSinceMs = -1;
+    idleHandler();
+}
+
+// The sooner of two timeouts, -1 meaning none.
+int sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 
 void drainChildOutput() {
     for (int i = 0; i < 10000 && host.masterOpen; ++i) {
@@ -311,6 +285,38 @@ void drainChildOutput() {
 }
 
 }  // namespace
+
+void enterRawMode() {
+    termios raw = host.saved;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) host.raw = true;
+}
+
+void readInput() {
+    uint8_t buffer[4096];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+        host.decoder.feed(buffer, size_t(n));
+        host.lastInputMs = nowMs();
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
+        host.terminalLost = true;
+        leave(128 + SIGHUP);
+    }
+}
+
+void handleTokenDown(const Token& token) {
+    if (takeOwnAnswer(token)) return;
+    if (token.kind == TokenKind::key && token.hotKey) {
+        if (token.action != KeyAction::press) return;   // its repeats and releases are numlet's too
+        ScanGroup groups[2];
+        const int n = host.encoder.encodeTyped(token, groups);
+        for (int i = 0; i < n; ++i) host.scans.push_back(groups[i]);
+        return;
+    }
+    host.toChild += inputForProgram(token);
+}
 
 int64_t nowMs() {
     timespec ts;
@@ -365,8 +371,8 @@ void pumpKeys() {
     while (host.decoder.next(token)) {
         // The terminal's answers to the program's own queries wait for it;
         // mouse reports, pastes and the like are dropped.
-        if (token.kind == TokenKind::kittyFlags || token.kind == TokenKind::deviceAttributes ||
-            token.kind == TokenKind::cursorPosition) {
+        if (takeOwnAnswer(token)) continue;
+        if (isAnswer(token.kind)) {
             host.toChild.append(reinterpret_cast<const char*>(token.bytes), token.length);
             continue;
         }
@@ -397,8 +403,16 @@ void deliverScans(bool pace) {
 void flushScreen() {
     if (!host.up || (!host.overlay.changed() && !host.repaint)) return;
     host.repaint = false;
-    const std::string out = host.renderer.render(*host.shadow, host.overlay);
+    std::string out = host.renderer.render(*host.shadow, host.overlay);
     host.overlay.settle();
+    // The hidden cursor waits where the program's is: a terminal resized
+    // meanwhile keeps that row on its screen (xterm's cursor is one for
+    // both screens) and scrolls the program's screen as it would have.
+    const ShadowCursor cursor = host.shadow->cursor();
+    char place[32];
+    std::snprintf(place, sizeof place, "\x1b[%d;%dH", cursor.row + 1, cursor.column + 1);
+    out += place;
+    host.renderer.forgetCursor();
     writeTerminal(out);
 }
 
@@ -446,8 +460,10 @@ void runResident() {
             drainChildOutput();
             leave(host.childStatus);
         }
-        waitForEvents(inputTimeoutMs(), true, true);
+        notePendingPopUp();
+        waitForEvents(sooner(inputTimeoutMs(), pendingPopUpTimeoutMs()), true, true);
         expireInputIfDue();
+        servePendingPopUpIfDue();
     }
 }
 

@@ -2,6 +2,7 @@
 // bracketed pastes, query answers, UTF-8 and garbage, across split reads.
 #include "platform/terminal/input_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace terminal {
@@ -84,6 +85,18 @@ void classifyCsi(Token& token, const uint8_t* params, size_t n, uint8_t final) {
     if (p.prefix == '?') {
         if (final == 'u') token.kind = TokenKind::kittyFlags;
         if (final == 'c') token.kind = TokenKind::deviceAttributes;
+        if (final == 'y' && p.intermediates && p.fieldCount == 2) {
+            token.kind = TokenKind::modeReport;
+            token.values[0] = p.field[0][0];
+            token.values[1] = p.field[1][0];
+        }
+        return;
+    }
+    if (p.prefix == '>') {
+        if (final == 'c' && !p.intermediates) {
+            token.kind = TokenKind::secondaryAttributes;
+            for (int i = 0; i < 3; ++i) token.values[i] = p.field[i][0];
+        }
         return;
     }
     if (p.prefix == '<') {
@@ -155,6 +168,9 @@ void classifyCsi(Token& token, const uint8_t* params, size_t n, uint8_t final) {
     }
 }
 
+// ESC and one of these opens a control string: DCS, OSC, SOS, PM, APC.
+bool opensString(uint8_t c) { return c == 'P' || c == ']' || c == 'X' || c == '^' || c == '_'; }
+
 size_t utf8Length(uint8_t lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -198,7 +214,19 @@ bool InputDecoder::next(Token& token) {
     expired_ = false;
     token = Token{};
     const size_t held = buffer_.size() - read_;
-    if (inPaste_) {
+    if (!inString_ && !inPaste_ && held >= 2 && uint8_t(buffer_[read_]) == esc &&
+        opensString(uint8_t(buffer_[read_ + 1]))) {
+        // No string came after all: Alt with that character, and what
+        // follows stands on its own.
+        token.modified = true;
+        take(token, 2);
+        expired_ = true;
+        return true;
+    }
+    if (inString_) {
+        token.kind = TokenKind::controlString;
+        inString_ = false;
+    } else if (inPaste_) {
         token.kind = TokenKind::paste;
     } else if (held == 1 && uint8_t(buffer_[read_]) == esc) {
         makeKey(token, {0x01, false, false});   // the Escape key
@@ -216,6 +244,7 @@ void InputDecoder::markHotKey(Token& token) const {
 
 InputDecoder::Scan InputDecoder::scanToken(Token& token) {
     if (inPaste_) return scanPaste(token);
+    if (inString_) return scanString(token);
     const uint8_t c = uint8_t(buffer_[read_]);
     if (c == esc) return scanEscape(token);
     if (c >= 0x80) return scanUtf8(token);
@@ -236,6 +265,7 @@ InputDecoder::Scan InputDecoder::scanEscape(Token& token) {
     if (read_ + 1 >= buffer_.size()) return Scan::incomplete;
     const uint8_t c = uint8_t(buffer_[read_ + 1]);
     if (c == '[') return scanCsi(token);
+    if (opensString(c)) return scanString(token);
     if (c == 'O') {
         if (read_ + 2 >= buffer_.size()) return Scan::incomplete;
         const uint8_t final = uint8_t(buffer_[read_ + 2]);
@@ -304,6 +334,44 @@ InputDecoder::Scan InputDecoder::scanPaste(Token& token) {
         }
     }
     if (end == read_) return Scan::incomplete;
+    take(token, end - read_);
+    return Scan::complete;
+}
+
+// A control string up to its ST (ESC \) or BEL; an ESC that starts
+// anything else ends the string there, as terminals do. A string longer
+// than a token goes on in the next ones.
+InputDecoder::Scan InputDecoder::scanString(Token& token) {
+    constexpr size_t none = std::string::npos;
+    const bool continued = inString_;
+    const size_t size = buffer_.size();
+    const size_t limit = std::min(size, read_ + maxTokenBytes);
+    size_t end = none;
+    for (size_t p = continued ? read_ : read_ + 2; p < limit && end == none; ++p) {
+        const uint8_t c = uint8_t(buffer_[p]);
+        if (c == 0x07) {
+            end = p + 1;
+        } else if (c == esc) {
+            if (p + 1 >= size) return Scan::incomplete;
+            end = buffer_[p + 1] == '\\' ? p + 2 : p;
+        }
+    }
+    if (end == read_) {   // a continued string cut off by a new sequence
+        inString_ = false;
+        return scanToken(token);
+    }
+    if (end != none && end > read_ + maxTokenBytes) {
+        end -= 2;   // the ST goes whole into the next token
+        inString_ = true;
+    } else if (end == none) {
+        if (size < read_ + maxTokenBytes) return Scan::incomplete;
+        end = read_ + maxTokenBytes;
+        inString_ = true;
+    } else {
+        inString_ = false;
+    }
+    token.kind = TokenKind::controlString;
+    if (!continued && !inString_ && buffer_.compare(read_, 4, "\x1bP>|") == 0) token.kind = TokenKind::terminalVersion;
     take(token, end - read_);
     return Scan::complete;
 }

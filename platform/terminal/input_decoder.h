@@ -1,5 +1,6 @@
 // Terminal input to tokens: keys in their legacy and kitty-protocol forms,
-// mouse reports, pastes, focus events and answers to queries.
+// mouse reports, pastes, focus events and answers to queries (control
+// strings among them).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,10 @@ enum class TokenKind : uint8_t {
     kittyFlags,   // answer to the kitty protocol query `CSI ? u`
     deviceAttributes,  // answer to `CSI c`
     cursorPosition,    // answer to `CSI 6 n`: `CSI row ; column R`
+    secondaryAttributes,   // answer to `CSI > c`: `CSI > kind ; version ; x c`
+    modeReport,        // answer to DECRQM `CSI ? mode $ p`: `CSI ? mode ; state $ y`
+    terminalVersion,   // answer to XTVERSION `CSI > 0 q`: `DCS > | name ST`
+    controlString,     // another DCS, OSC, APC, PM or SOS string (answers to queries)
     other,        // anything else: unknown sequences, control bytes, garbage
 };
 
@@ -37,6 +42,7 @@ struct Token {
     uint8_t function = 0;          // F1..F12, whatever the form; 0 none
     uint8_t modifiers = 0;         // shift 1, alt 2, ctrl 4, super 8 ... (no locks)
     uint32_t row = 0, column = 0;  // of a cursor position answer, 1-based
+    uint32_t values[3] = {};       // the numbers of a secondaryAttributes or modeReport answer
     uint8_t length = 0;            // the raw bytes, exactly as they came
     uint8_t bytes[maxTokenBytes];
 
@@ -63,6 +69,7 @@ public:
     void expire() { expired_ = true; }
 
     bool inPaste() const { return inPaste_; }
+    bool inString() const { return inString_; }
 
     // Which keys are the hot key (F12 and Num Lock unless told otherwise).
     void setHotKey(const HotKey& key) { hotKey_ = key; }
@@ -73,6 +80,7 @@ private:
     Scan scanEscape(Token& token);
     Scan scanCsi(Token& token);
     Scan scanPaste(Token& token);
+    Scan scanString(Token& token);
     Scan scanUtf8(Token& token);
     void take(Token& token, size_t count);
     void markHotKey(Token& token) const;
@@ -82,6 +90,7 @@ private:
     size_t read_ = 0;
     bool expired_ = false;
     bool inPaste_ = false;
+    bool inString_ = false;   // inside a control string longer than a token
     HotKey hotKey_;
 };
 

@@ -36,27 +36,6 @@ void configureKeys() {
                            (host.copy == CopyChoice::automatic && (host.attributes52 || host.kitty));
 }
 
-bool lateStartUpAnswer(const Token& token) {
-    if (!host.answersLate) return false;
-    switch (token.kind) {
-        case TokenKind::kittyFlags:
-            if (!host.kitty) {
-                host.kitty = true;
-                configureKeys();
-            }
-            return true;
-        case TokenKind::cursorPosition:
-            return true;
-        case TokenKind::deviceAttributes:   // the last of them
-            noteDeviceAttributes(token);
-            host.answersLate = false;
-            configureKeys();
-            return true;
-        default:
-            return false;
-    }
-}
-
 void giveKeyboardBack(const std::string& modesOff) {
     const bool pushed = host.keyboard.active();
     writeTerminal(host.keyboard.popAlternate() + modesOff + host.keyboard.popMain());

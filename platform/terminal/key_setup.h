@@ -15,11 +15,6 @@ void noteDeviceAttributes(const Token& answer);
 // the hot key, and whether the result goes to the clipboard too.
 void configureKeys();
 
-// An answer to numlet's start-up queries that came after it stopped
-// waiting (a slow or busy terminal): taken here, never the program's. A
-// late kitty answer still switches the protocol on. True when taken.
-bool lateStartUpAnswer(const Token& token);
-
 // Leaving: writes `modesOff` with numlet's keyboard entries taken off
 // around it, then swallows the key events the terminal sent in numlet's
 // form before it took them off (a key let go as numlet ends would reach the

@@ -68,6 +68,8 @@ public:
     void beginOnBlank(const ShadowScreen& shadow);
     // What the terminal shows is unknown (it was resized): all is sent again.
     void invalidate();
+    // The cursor was moved by others: the next move is sent whatever it is.
+    void forgetCursor() { cursorRow_ = cursorColumn_ = -1; }
 
     // Escape sequences that bring the terminal in line. Moves the cursor and
     // changes the pen and the hyperlink; the caller puts them back afterwards.
@@ -98,6 +100,7 @@ private:
     bool penKnown_ = false;
     Rendition pen_;
     uint16_t link_ = 0;
+    bool linkKnown_ = true;   // the terminal's hyperlink is link_
 };
 
 }  // namespace terminal

@@ -65,6 +65,17 @@ std::string ProgramKeyboard::popMain() {
     return "\x1b[<u";
 }
 
+std::string ProgramKeyboard::resumeMain() {
+    active_ = true;
+    return push(entryFlags_[0]);
+}
+
+std::string ProgramKeyboard::resumeAlternate() {
+    if (!active_ || !alternate_ || alternatePushed_) return "";
+    alternatePushed_ = true;
+    return push(entryFlags_[1]);
+}
+
 std::string ProgramKeyboard::filter(const uint8_t* data, size_t count, std::string& answers) {
     std::string out;
     if (!active_) {

@@ -43,6 +43,10 @@ public:
     // left, and then the main screen's.
     std::string popAlternate();
     std::string popMain();
+    // After a stop that took them off: the main screen's entry back, and,
+    // once the program's alternate screen is shown again, that screen's.
+    std::string resumeMain();
+    std::string resumeAlternate();
 
 private:
     struct Screen {

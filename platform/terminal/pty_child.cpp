@@ -41,7 +41,10 @@ CommandLookup lookUpCommand(const char* name) {
     const char* reason = "";
     if (name[0] == '\0') {
         out.status = 127;
-    } else if (std::strchr(name, '/') != nullptr) {
+        out.message = "numlet: empty command name";
+        return out;
+    }
+    if (std::strchr(name, '/') != nullptr) {
         out.status = probe(name, &reason);
     } else {
         out.status = 127;

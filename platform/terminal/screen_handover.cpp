@@ -7,76 +7,105 @@
 #include "platform/terminal/overlay_renderer.h"
 
 namespace terminal {
+namespace {
 
-std::string takeOverSequence(const ShadowScreen& shadow, bool kitty) {
+constexpr char charsetDesignators[4] = {'(', ')', '*', '+'};
+
+std::string moveTo(int row, int column) {
+    char text[32];
+    std::snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
+    return text;
+}
+
+// A cell printed again as the shadow has it, in its rendition and
+// hyperlink (an erased one as a space, which shows the same).
+std::string reprint(const ShadowScreen& shadow, int row, int column) {
+    const Cell cell = shadow.cell(row, column);
+    std::string out = moveTo(row, column) + sgrForRendition(cell.rendition);
+    if (!shadow.penLinkSequence().empty()) out += shadow.hyperlinkSequence(cell.rendition.link);
+    return out + utf8Of(cell);
+}
+
+// The character REP repeats, printed again where it still shows (the
+// calculator printed others since). From the drawing state.
+std::string lastCharacter(const ShadowScreen& shadow) {
+    int row = 0, column = 0;
+    const char32_t last = shadow.lastPrinted(&row, &column);
+    if (last == 0 || row < 0 || row >= shadow.rows() || column < 0 || column >= shadow.columns()) return "";
+    const Cell cell = shadow.cell(row, column);
+    if (cell.chars[0] != last || cell.chars[1] != 0 || cell.width == 0) return "";
+    return reprint(shadow, row, column);
+}
+
+// The cursor where the shadow has it: a cursor that waits to wrap after the
+// last character at the right edge is put back by printing that character
+// again, with autowrap on (a cursor move would lose the wrap); else a move.
+// In origin mode, set first (it homes the cursor), the place counts from the
+// margins. From the drawing state.
+std::string cursorFromShadow(const ShadowScreen& shadow) {
+    const TrackedModes& m = shadow.modes();
+    const ShadowCursor cursor = shadow.cursor();
+    std::string out = m.origin ? "\x1b[?6h" : "";
+    const int top = m.origin && m.marginTop > 0 ? m.marginTop - 1 : 0;
+    int glyphColumn = 0;
+    const bool waits = shadow.lastWasCharacter() && cursor.column == shadow.columns() - 1 &&
+                       shadow.lastCharacterEndedRow(cursor.row, &glyphColumn);
+    if (!waits) return out + moveTo(std::max(cursor.row - top, 0), cursor.column);
+    std::string glyph = reprint(shadow, cursor.row, glyphColumn);
+    if (top > 0) glyph.replace(0, moveTo(cursor.row, glyphColumn).size(), moveTo(cursor.row - top, glyphColumn));
+    if (!m.autowrap) return out + "\x1b[?7h" + glyph + "\x1b[?7l";
+    return out + glyph;
+}
+
+}  // namespace
+
+std::string drawingState(const ShadowScreen& shadow, bool reset) {
     const TrackedModes& m = shadow.modes();
     std::string out = "\x1b[?25l";
     if (m.insert) out += "\x1b[4l";
-    if (m.origin) out += "\x1b[?6l";
-    if (m.charset[0] != 'B' || m.shiftedIn != 0) out += "\x1b(B\x0f";
-    if (kitty) out += "\x1b[>11u";   // disambiguate, event types, all keys as escapes
+    if (m.origin || reset) out += "\x1b[?6l";
+    if (m.charset[0] != 'B' || m.shiftedIn != 0 || reset) out += "\x1b(B\x0f";
     return out;
 }
 
-std::string handBackSequence(const ShadowScreen& shadow, bool kitty) {
+std::string penAndModes(const ShadowScreen& shadow, bool allSets, bool originAlreadySet) {
     const TrackedModes& m = shadow.modes();
-    const ShadowCursor cursor = shadow.cursor();
-    char text[48];
-    std::string out;
-    // The character REP repeats, printed again where it still shows (the
-    // calculator printed others since), while the cursor goes by the whole
-    // screen.
-    int lastRow = 0, lastColumn = 0;
-    const char32_t last = shadow.lastPrinted(&lastRow, &lastColumn);
-    if (last != 0 && lastRow >= 0 && lastRow < shadow.rows() && lastColumn >= 0 && lastColumn < shadow.columns()) {
-        const Cell cell = shadow.cell(lastRow, lastColumn);
-        if (cell.chars[0] == last && cell.chars[1] == 0 && cell.width != 0) {
-            std::snprintf(text, sizeof text, "\x1b[%d;%dH", lastRow + 1, lastColumn + 1);
-            out += text + sgrForRendition(cell.rendition);
-            if (!shadow.penLinkSequence().empty()) out += shadow.hyperlinkSequence(cell.rendition.link);
-            appendUtf8(out, last);
-        }
-    }
-    // Origin mode next: setting it moves the cursor, and the cursor goes
-    // by the scrolling region's top from then on.
-    int row = cursor.row;
-    if (m.origin) {
-        out += "\x1b[?6h";
-        if (m.marginTop > 0) row -= m.marginTop - 1;
-    }
-    // A cursor that waits to wrap after the last character at the right
-    // edge is put back by printing that character again, in its own
-    // rendition and hyperlink, with autowrap on (the program may have turned
-    // it off since); a cursor move would lose the wrap. A cell erased since
-    // (a line feed that keeps the wait) becomes a space in its rendition,
-    // which shows the same.
-    int glyphColumn = 0;
-    const bool waitsToWrap = shadow.lastWasCharacter() && cursor.column == shadow.columns() - 1 &&
-                             shadow.lastCharacterEndedRow(cursor.row, &glyphColumn);
-    std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, (waitsToWrap ? glyphColumn : cursor.column) + 1);
-    out += text;
-    if (waitsToWrap) {
-        const Cell cell = shadow.cell(cursor.row, glyphColumn);
-        out += sgrForRendition(cell.rendition);
-        if (!shadow.penLinkSequence().empty()) out += shadow.hyperlinkSequence(cell.rendition.link);
-        if (!m.autowrap) out += "\x1b[?7h";
-        out += utf8Of(cell);
-        if (!m.autowrap) out += "\x1b[?7l";
-    }
-    out += sgrForRendition(shadow.pen());
+    std::string out = sgrForRendition(shadow.pen());
     out += shadow.penLinkSequence();
-    if (m.charset[0] != 'B') out += std::string("\x1b(") + char(m.charset[0]);
+    for (int set = 0; set < (allSets ? 4 : 1); ++set)
+        if (allSets || m.charset[set] != 'B') out += std::string("\x1b") + charsetDesignators[set] + char(m.charset[set]);
     if (m.shiftedIn == 1) out += "\x0e";
     if (m.shiftedIn == 2) out += "\x1bn";
     if (m.shiftedIn == 3) out += "\x1bo";
     if (m.insert) out += "\x1b[4h";
+    if (m.origin && !originAlreadySet) out += "\x1b[?6h";
+    if (allSets) out += m.autowrap ? "\x1b[?7h" : "\x1b[?7l";
+    return out;
+}
+
+std::string cursorLook(const ShadowScreen& shadow, bool anyVisibility) {
+    const ShadowCursor cursor = shadow.cursor();
+    std::string out;
     if (cursor.shape != 0) {
+        char text[16];
         std::snprintf(text, sizeof text, "\x1b[%d q", cursor.shape);
         out += text;
     }
     if (cursor.visible) out += "\x1b[?25h";
-    if (kitty) out += "\x1b[<u";
+    else if (anyVisibility) out += "\x1b[?25l";
     return out;
+}
+
+std::string stateFromShadow(const ShadowScreen& shadow, bool restored) {
+    std::string out;
+    if (restored) out += "\x1b[?6l\x1b(B\x0f\x1b[?7h";
+    // REP's character, then the cursor (which may print its own), both in
+    // the drawing state; then the pen and the modes, which change how
+    // characters print.
+    out += lastCharacter(shadow);
+    out += cursorFromShadow(shadow);
+    out += penAndModes(shadow, restored, true);
+    return out + cursorLook(shadow, restored);
 }
 
 }  // namespace terminal

@@ -65,7 +65,10 @@ bool numLockOn() { return host.bios.numLock(); }
 uint16_t keyBufferHead() { return host.bios.head(); }
 uint16_t keyBufferTail() { return host.bios.tail(); }
 
-uint8_t videoMode() { return host.columns >= 80 && host.rows >= 25 ? textMode : refusedMode; }
+// Any terminal that holds the whole window will do.
+uint8_t videoMode() {
+    return host.columns >= terminal::windowWidth && host.rows >= terminal::windowHeight ? textMode : refusedMode;
+}
 uint8_t screenColumns() { return uint8_t(host.layoutColumns); }
 uint8_t screenRows() { return uint8_t(host.layoutRows); }
 

@@ -14,8 +14,10 @@
 // Input: ROWS COLUMNS(2) OUTER, then operations, each an OP byte:
 //   OP % 8 < 4   program output: LENGTH, then 1 + LENGTH bytes (closes the
 //                calculator first: no output is read while it is up)
-//   OP % 8 == 4  pop up, at a boundary only; OP bit 3: onto a blank screen
-//                (an alternate screen of the terminal's)
+//   OP % 8 == 4  pop up, at a boundary only; OP bits 3-4: drawn over the
+//                program's screen (0, 3), or on an alternate screen of the
+//                calculator's own by 1047 (1) or 1049 (2), as the session
+//                does where the program is not on the alternate screen
 //   OP % 8 == 5  the calculator writes 1 + N % 32 cells, COLUMN ROW CHAR ATTR
 //                each (OP bit 3: a 21 x 16 window of them at the first), and
 //                the renderer brings the terminal in line
@@ -147,7 +149,7 @@ Rendition attributePen(uint8_t attribute) {
 struct Rig {
     OuterTerminal outer;
     std::unique_ptr<ShadowScreen> shadow, terminal, bytewise;
-    std::unique_ptr<ShadowScreen> blank;   // the alternate screen the calculator is up on, if so
+    enum class UpOn { programsScreen, alternate1047, alternate1049 } upOn = UpOn::programsScreen;
     Overlay overlay;
     OverlayRenderer renderer;
     bool up = false;
@@ -159,6 +161,15 @@ struct Rig {
     // A wait to wrap on a cell erased since comes back with a space in that
     // cell, as an erased cell cannot be printed: the comparison ends there.
     bool ended = false;
+    // The program's screen resized under an alternate one: the terminal
+    // scrolls it as it does, which the shadow screen only follows as far as
+    // the terminals were tried (the real terminals' tests hold that); the
+    // comparison ends when the calculator closes.
+    bool resizedUnder = false;
+    // The calculator was up on an alternate screen: the terminal's alternate
+    // screen holds its last frame, where the shadow's holds the program's;
+    // the comparison ends when the program switches to it.
+    bool alternateUsed = false;
 
     Rig(int rows, int columns, OuterTerminal kind) : outer(kind) {
         for (auto* screen : {&shadow, &terminal, &bytewise}) *screen = make(rows, columns);
@@ -168,7 +179,7 @@ struct Rig {
         screen->setOuterTerminal(outer);
         return screen;
     }
-    ShadowScreen& shown() { return blank ? *blank : *terminal; }
+    ShadowScreen& shown() { return *terminal; }
 
     // False when the terminal can no longer follow (see repeatLost).
     bool output(const uint8_t* data, size_t count, uint64_t seed);
@@ -176,7 +187,7 @@ struct Rig {
         int r, c;
         return shadow->lastPrinted(&r, &c) == terminal->lastPrinted(&r, &c);
     }
-    void popUp(bool onBlank);
+    void popUp(uint8_t screen);
     void write(fuzz::ByteReader& in, uint8_t op);
     void render();
     void close();
@@ -218,7 +229,7 @@ bool Rig::output(const uint8_t* data, size_t count, uint64_t seed) {
         at += n;
     }
     if (repeatLost) repeatLost = !sameLastPrinted();
-    return true;
+    return !(alternateUsed && shadow->altScreen());
 }
 
 void Rig::checkSameStream() const {
@@ -233,21 +244,26 @@ void Rig::checkSameStream() const {
                 "the byte states and the fast paths leave another pen or screen");
 }
 
-void Rig::popUp(bool onBlank) {
+void Rig::popUp(uint8_t screen) {
     if (up || !shadow->atBoundary()) return;
     up = true;
     overlay.resize(std::clamp(shadow->columns(), 80, 255), std::clamp(shadow->rows(), 25, 255));
     overlay.settle();
-    if (onBlank) {
-        // A fresh alternate screen, the terminal's pen and its hyperlink kept.
-        blank = make(shadow->rows(), shadow->columns());
-        blank->feed(shadow->penLinkSequence());
-        renderer.beginOnBlank(*shadow);
-    } else {
+    static const UpOn screens[4] = {UpOn::programsScreen, UpOn::alternate1047, UpOn::alternate1049,
+                                    UpOn::programsScreen};
+    upOn = shadow->altScreen() ? UpOn::programsScreen : screens[screen & 3];
+    // 1049 saves the cursor over the program's own saved one: that is
+    // restored first, so that 1049 saves it again.
+    std::string out = upOn == UpOn::alternate1047 ? "\x1b[?1047h" : upOn == UpOn::alternate1049 ? "\x1b" "8\x1b[?1049h" : "";
+    out += drawingState(*shadow, upOn == UpOn::alternate1049);
+    trace("pop up", out);
+    terminal->feed(out);
+    if (upOn == UpOn::programsScreen) {
         renderer.begin(*shadow);
+        return;
     }
-    trace(onBlank ? "pop up on a blank screen" : "pop up", takeOverSequence(*shadow, false));
-    shown().feed(takeOverSequence(*shadow, false));
+    renderer.invalidate();   // the alternate screen drawn whole
+    render();
 }
 
 void Rig::write(fuzz::ByteReader& in, uint8_t op) {
@@ -287,8 +303,15 @@ void Rig::write(fuzz::ByteReader& in, uint8_t op) {
         }
 }
 
+// As the session draws a frame: the hidden cursor parked where the
+// program's is after it, so that a resize scrolls the program's screen under
+// an alternate one as it would have.
 void Rig::render() {
-    const std::string out = renderer.render(*shadow, overlay);
+    std::string out = renderer.render(*shadow, overlay);
+    char place[32];
+    std::snprintf(place, sizeof place, "\x1b[%d;%dH", shadow->cursor().row + 1, shadow->cursor().column + 1);
+    out += place;
+    renderer.forgetCursor();
     trace("render", out);
     shown().feed(out);
     overlay.settle();
@@ -296,16 +319,26 @@ void Rig::render() {
 
 void Rig::close() {
     if (!up) return;
-    overlay.clear();
-    render();
-    checkSameCells(*shadow, shown(), true, "the terminal's cells are not the shadow's after the calculator");
     up = false;
-    if (blank) {
-        blank.reset();   // back to the terminal's own screen, as it was
+    overlay.clear();
+    if (upOn == UpOn::programsScreen) {
+        render();
+    } else {
+        // The terminal shows again what it showed, every cell of it.
+        const std::string out = upOn == UpOn::alternate1047 ? "\x1b[?1047l" : "\x1b[?1049l";
+        trace("leave", out);
+        terminal->feed(out);
+        alternateUsed = true;
+    }
+    if (resizedUnder) {
+        resizedUnder = false;
+        ended = true;
         return;
     }
-    trace("hand back", handBackSequence(*shadow, false));
-    terminal->feed(handBackSequence(*shadow, false));
+    checkSameCells(*shadow, *terminal, true, "the terminal's cells are not the shadow's after the calculator");
+    const std::string out = stateFromShadow(*shadow, upOn == UpOn::alternate1049);
+    trace("hand back", out);
+    terminal->feed(out);
     const ShadowCursor a = shadow->cursor(), b = terminal->cursor();
     fuzz::check(a.row == b.row && a.column == b.column, "the hand-back puts the cursor elsewhere");
     fuzz::check(a.waitsToWrap == b.waitsToWrap, "the hand-back loses the cursor's wait to wrap");
@@ -331,9 +364,9 @@ void Rig::close() {
 
 void Rig::resize(int rows, int columns) {
     if (tracing) std::fprintf(stderr, "resize %d x %d\n", rows, columns);
-    for (auto* screen : {&shadow, &terminal, &bytewise, &blank})
-        if (*screen) (*screen)->resize(rows, columns);
+    for (auto* screen : {&shadow, &terminal, &bytewise}) (*screen)->resize(rows, columns);
     if (!up) return;
+    if (upOn != UpOn::programsScreen) resizedUnder = true;
     overlay.relayout(std::clamp(columns, 80, 255), std::clamp(rows, 25, 255), 0, 0, 0, 0, windowWidth, windowHeight);
     renderer.invalidate();
     render();
@@ -367,7 +400,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!in.done() && !rig.ended) {
         const uint8_t op = in.next();
         switch (op % 8) {
-            case 4: rig.popUp(op & 8); break;
+            case 4: rig.popUp(op >> 3); break;
             case 5: rig.write(in, op); break;
             case 6: {
                 int r, c;

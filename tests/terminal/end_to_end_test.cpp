@@ -192,16 +192,41 @@ TEST(EndToEnd, OutputWaitsWhileUpAndNoneIsLost) {
     EXPECT_EQ(expected, 201);
 }
 
-TEST(EndToEnd, TooSmallTerminalRefusesAndShowsNothing) {
-    StatusFile status;
-    TmuxSession t(60, 20, status.after(command("colours")));
-    ASSERT_TRUE(t.waitForText("READY"));
-    const std::string before = t.screenWithColours();
-    t.keys({"F12"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(t.screenWithColours(), before);
-    t.keys({"x"});
-    EXPECT_EQ(status.read(), "7");
+TEST(EndToEnd, TerminalSmallerThanTheWindowRefusesAndShowsNothing) {
+    for (const auto& [columns, rows] : {std::pair{20, 16}, {21, 15}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        StatusFile status;
+        TmuxSession t(columns, rows, status.after(command("colours")));
+        ASSERT_TRUE(t.waitForText("READY"));
+        const std::string before = t.screenWithColours();
+        t.keys({"F12"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_EQ(t.screenWithColours(), before);
+        t.keys({"x"});
+        EXPECT_EQ(status.read(), "7");
+    }
+}
+
+TEST(EndToEnd, AnyTerminalThatHoldsTheWindowWillDo) {
+    // The edges are the terminal's own, whatever its size.
+    for (const auto& [columns, rows] : {std::pair{21, 16}, {60, 20}, {79, 25}, {80, 24}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        TmuxSession t(columns, rows, command("colours"));
+        ASSERT_TRUE(t.waitForText("READY"));
+        const std::string before = t.screenWithColours();
+        const std::string cursor = t.cursor();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, columns - 21, 0)) << t.screen();
+        t.keys({"z"});
+        ASSERT_TRUE(windowAt(t, columns - 21, rows - 16)) << t.screen();
+        t.keys({"a"});
+        ASSERT_TRUE(windowAt(t, 0, rows - 16)) << t.screen();
+        t.keys({"Up"});
+        ASSERT_TRUE(windowAt(t, 0, std::max(rows - 17, 0))) << t.screen();
+        t.keys({"F12"});
+        EXPECT_TRUE(screenBecomes(t, before)) << t.screenWithColours();
+        EXPECT_EQ(t.cursor(), cursor);
+    }
 }
 
 TEST(EndToEnd, ResizeWhileUpKeepsTheWindowOnTheScreen) {
@@ -356,6 +381,10 @@ TEST(EndToEnd, CommandThatCannotRun) {
     TmuxSession t2(80, 25, status2.after(numlet + " " + plain));
     EXPECT_EQ(status2.read(), "126");
     unlink(plain.c_str());
+    StatusFile status3;
+    TmuxSession t3(80, 25, status3.after(numlet + " ''"));
+    EXPECT_EQ(status3.read(), "127");
+    EXPECT_TRUE(t3.waitForText("numlet: empty command name\n"));
 }
 
 TEST(CommandLine, HelpVersionAndNoTerminal) {
@@ -363,6 +392,7 @@ TEST(CommandLine, HelpVersionAndNoTerminal) {
     const std::string help = shellOutput(numlet + " --help", &status);
     EXPECT_NE(help.find("Usage: numlet [OPTION...] [COMMAND [ARG...]]"), std::string::npos);
     EXPECT_NE(help.find("--hot-key KEY"), std::string::npos);
+    EXPECT_NE(help.find("at least 21 columns by 16 rows"), std::string::npos);
     EXPECT_EQ(status, 0);
     for (const std::string bad : {" --hot-key F13 true", " --hot-key", " --bogus true"}) {
         const std::string error = shellOutput(numlet + bad + " 2>&1", &status);
@@ -378,19 +408,26 @@ TEST(CommandLine, HelpVersionAndNoTerminal) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
 }
 
-TEST(EndToEnd, EarlierScreenGoesToScrollbackAndTheBannerComesBack) {
-    TmuxSession t(80, 25, "echo earlier one; echo earlier two; printf partial; " + numlet +
+TEST(EndToEnd, NothingOnTheScreenIsWipedAtStartAndThePopUpLeavesItAll) {
+    TmuxSession t(80, 25, "echo earlier one; printf '\\033[1;35mearlier two\\033[0m\\n'; printf partial; " + numlet +
                               " sh -c 'echo hello; sleep 60'");
     ASSERT_TRUE(t.waitForText("hello"));
+    const std::vector<std::string> lines = t.lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "earlier one");
+    EXPECT_EQ(lines[1], "earlier two");
+    EXPECT_EQ(lines[2], "partial");   // numlet's banner starts on a line of its own
+    EXPECT_EQ(t.history(), t.screen());   // nothing pushed into the scrollback
     const std::string before = t.screenWithColours();
-    EXPECT_EQ(before.find("earlier"), std::string::npos);   // scrolled away, not lost:
-    EXPECT_NE(t.history().find("earlier one\nearlier two\npartial"), std::string::npos);
+    const std::string cursor = t.cursor();
     t.keys({"F12"});
     ASSERT_TRUE(windowAt(t, 59, 0));
-    t.keys({"a"});   // over the banner and the program's line
+    EXPECT_EQ(cursorField(t.cursor(), 7), "1");   // drawn on the alternate screen
+    t.keys({"a"});   // over the earlier lines, the banner and the program's line
     ASSERT_TRUE(windowAt(t, 0, 0));
     t.keys({"F12"});
-    EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
+    EXPECT_TRUE(screenBecomes(t, before)) << t.screen();   // the earlier lines too, colours and all
+    EXPECT_EQ(t.cursor(), cursor);
 }
 
 TEST(EndToEnd, ChosenHotKeyAndTheBannerThatNamesIt) {
@@ -427,4 +464,124 @@ TEST(EndToEnd, CursorWaitingToWrapStillWraps) {
     }
     EXPECT_EQ(withCalculator, without);
     EXPECT_NE(without.find("\npq\n"), std::string::npos);
+}
+
+namespace {
+
+// The pane's screen modes: alternate screen, mouse reports (any, SGR),
+// keypad, cursor keys, cursor shown.
+std::string paneModes(TmuxSession& t) {
+    std::string out = t.run("display-message -p '#{alternate_on},#{mouse_any_flag},#{mouse_sgr_flag},#{keypad_flag},"
+                            "#{keypad_cursor_flag},#{cursor_flag}'");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// The terminal settings of the pane's pseudo-terminal, as stty prints them.
+std::string paneSettings(TmuxSession& t) {
+    std::string tty = t.run("display-message -p '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    return shellOutput("stty -a -F " + tty);
+}
+
+bool rawMode(const std::string& settings) {
+    return settings.find("-icanon") != std::string::npos && settings.find("-echo ") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(EndToEnd, StoppedNumletGivesTheTerminalBackAndTakesItAgainOnFg) {
+    StatusFile status;   // only its name, for the pid
+    const std::string pidFile = status.path + ".pid";
+    TmuxSession t(80, 25, "PS1='$ ' bash --norc --noprofile --noediting -i");
+    ASSERT_TRUE(t.waitForText("$"));
+    t.keys({"sh -c 'echo $$ > " + pidFile + "; exec " + command("full") + "'", "Enter"});
+    ASSERT_TRUE(t.waitForText("ALT READY"));
+    std::string pid;
+    ASSERT_TRUE(t.waitFor([&](const std::string&) { return bool(std::ifstream(pidFile) >> pid); }));
+    unlink(pidFile.c_str());
+    const std::string before = t.screenWithColours();
+    const std::string cursor = t.cursor();
+    const std::string modes = paneModes(t);
+    EXPECT_EQ(modes, "1,1,1,1,1,1");
+    EXPECT_TRUE(rawMode(paneSettings(t)));
+
+    for (bool up : {false, true}) {
+        SCOPED_TRACE(up ? "calculator up" : "calculator down");
+        if (up) {
+            t.keys({"F12"});
+            ASSERT_TRUE(windowAt(t, 59, 0));
+        }
+        kill(std::stoi(pid), SIGTSTP);
+        ASSERT_TRUE(t.waitForText("Stopped")) << t.screen();
+        // The program's screen and modes are off, the calculator with them.
+        EXPECT_EQ(paneModes(t), "0,0,0,0,0,1");
+        EXPECT_NE(t.screen().find("normal two"), std::string::npos);
+        EXPECT_EQ(windowPlace(t.screen()), std::make_pair(-1, -1));
+        t.keys({"fg", "Enter"});
+        if (up) {
+            ASSERT_TRUE(windowAt(t, 59, 0)) << t.screen();
+            EXPECT_TRUE(rawMode(paneSettings(t)));
+            t.keys({"F12"});
+        }
+        EXPECT_TRUE(screenBecomes(t, before)) << t.screen();
+        EXPECT_EQ(t.cursor(), cursor);
+        EXPECT_EQ(paneModes(t), modes);
+        EXPECT_TRUE(rawMode(paneSettings(t)));
+    }
+    t.keys({"F12"});   // the hot key is numlet's, not echoed
+    ASSERT_TRUE(windowAt(t, 59, 0)) << t.screen();
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, -1, -1));
+    t.keys({"q"});
+    ASSERT_TRUE(t.waitForText("normal two"));
+    t.keys({"echo status $?", "Enter"});
+    EXPECT_TRUE(t.waitForText("status 0"));
+}
+
+TEST(EndToEnd, StopAndContinueFromOutsideLeavesItWorking) {
+    StatusFile status;
+    const std::string pidFile = status.path + ".pid";
+    TmuxSession t(80, 25, status.after("sh -c 'echo $$ > " + pidFile + "; exec " + command("colours") + "'"));
+    ASSERT_TRUE(t.waitForText("READY"));
+    std::string pid;
+    ASSERT_TRUE(t.waitFor([&](const std::string&) { return bool(std::ifstream(pidFile) >> pid); }));
+    unlink(pidFile.c_str());
+    const std::string before = t.screenWithColours();
+    t.keys({"F12"});
+    ASSERT_TRUE(windowAt(t, 59, 0));
+    kill(std::stoi(pid), SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(std::stoi(pid), SIGCONT);
+    t.keys({"7"});
+    ASSERT_TRUE(t.waitForText("7.0000")) << t.screen();
+    t.keys({"F12"});
+    EXPECT_TRUE(screenBecomes(t, before));
+    t.keys({"x"});
+    EXPECT_EQ(status.read(), "7");
+}
+
+TEST(EndToEnd, WithoutAnAlternateScreenTheShadowPutsTheScreenBack) {
+    // terminfo without one (TERM=vt100), and tmux with the alternate screen
+    // switched off, which only the probe finds out.
+    for (bool probe : {false, true}) {
+        SCOPED_TRACE(probe ? "probe" : "terminfo");
+        TmuxSession t(100, 30, probe ? command("colours") : "TERM=vt100 " + command("colours"));
+        if (probe) t.run("set-option -g alternate-screen off");
+        ASSERT_TRUE(t.waitForText("READY"));
+        if (probe) {   // the setting reaches the pane once numlet runs; start it again
+            t.run("respawn-pane -k " + std::string("'") + command("colours") + "'");
+            ASSERT_TRUE(t.waitForText("READY"));
+        }
+        const std::string before = t.screenWithColours();
+        const std::string cursor = t.cursor();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, 79, 0));
+        EXPECT_EQ(cursorField(t.cursor(), 7), "0");   // on the program's own screen
+        t.keys({"a", "z"});
+        ASSERT_TRUE(windowAt(t, 0, 14));
+        t.keys({"F12"});
+        EXPECT_TRUE(screenBecomes(t, before)) << t.screenWithColours();
+        EXPECT_EQ(t.cursor(), cursor);
+    }
 }

@@ -287,7 +287,7 @@ TEST(InputDecoder, PasteContentIsNeverAKey) {
 
 TEST(InputDecoder, GarbageComesThroughByteForByte) {
     std::mt19937 random(4);
-    const std::string alphabet = "\x1b[O;:?<u~0123456789AMR\x07\x18\x80\xc3\xa9\xff ";
+    const std::string alphabet = "\x1b[O;:?<u~0123456789AMRP]\\\x07\x18\x80\xc3\xa9\xff ";
     for (int round = 0; round < 300; ++round) {
         std::string input;
         const int length = int(random() % 200);
@@ -322,4 +322,64 @@ TEST(InputDecoder, EndlessSequenceIsCutIntoBoundedTokens) {
         joined += t.raw();
     }
     EXPECT_EQ(joined, input);
+}
+
+TEST(InputDecoder, AnswersThatNameTheTerminal) {
+    const std::vector<Token> tokens =
+        decodeAll("\x1bP>|XTerm(379)\x1b\\\x1b[>41;379;0c\x1b[?1047;2$y\x1b[?1049;0$y\x1b]11;rgb:0/0/0\x07");
+    ASSERT_EQ(tokens.size(), 5u);
+    EXPECT_EQ(tokens[0].kind, TokenKind::terminalVersion);
+    EXPECT_EQ(tokens[0].raw(), "\x1bP>|XTerm(379)\x1b\\");
+    EXPECT_EQ(tokens[1].kind, TokenKind::secondaryAttributes);
+    EXPECT_EQ(tokens[1].values[0], 41u);
+    EXPECT_EQ(tokens[1].values[1], 379u);
+    EXPECT_EQ(tokens[2].kind, TokenKind::modeReport);
+    EXPECT_EQ(tokens[2].values[0], 1047u);
+    EXPECT_EQ(tokens[2].values[1], 2u);
+    EXPECT_EQ(tokens[3].values[0], 1049u);
+    EXPECT_EQ(tokens[3].values[1], 0u);
+    EXPECT_EQ(tokens[4].kind, TokenKind::controlString);   // an OSC answer, ended by BEL
+}
+
+TEST(InputDecoder, ControlStringsAreNeverKeys) {
+    // A long answer goes in several tokens, an ST split across them stays
+    // whole, and an ESC that starts something else ends the string.
+    for (size_t length : {10u, 60u, 61u, 62u, 63u, 200u}) {
+        const std::string input = "\x1bP1$r" + std::string(length, 'q') + "\x1b\\k\x1b]0;x\x1b[24~";
+        for (size_t split : {size_t(1), size_t(7), input.size() / 2}) {
+            InputDecoder decoder;
+            std::vector<Token> tokens;
+            Token token;
+            decoder.feed(input.substr(0, split));
+            while (decoder.next(token)) tokens.push_back(token);
+            decoder.feed(input.substr(split));
+            while (decoder.next(token)) tokens.push_back(token);
+            std::string joined;
+            for (const Token& t : tokens) joined += t.raw();
+            EXPECT_EQ(joined, input);
+            ASSERT_GE(tokens.size(), 3u);
+            for (size_t i = 0; i + 3 < tokens.size(); ++i) EXPECT_EQ(tokens[i].kind, TokenKind::controlString);
+            EXPECT_EQ(tokens[tokens.size() - 3].raw(), "k") << length << " " << split;
+            EXPECT_EQ(tokens[tokens.size() - 2].raw(), "\x1b]0;x");
+            EXPECT_TRUE(tokens.back().hotKey);
+            EXPECT_FALSE(decoder.inString());
+        }
+    }
+}
+
+TEST(InputDecoder, AltWithAStringCharacterIsAKeyWhenNoStringFollows) {
+    InputDecoder decoder;
+    Token token;
+    decoder.feed("\x1b]ab");
+    EXPECT_FALSE(decoder.next(token));
+    decoder.expire();
+    ASSERT_TRUE(decoder.next(token));
+    EXPECT_EQ(token.raw(), "\x1b]");
+    EXPECT_TRUE(token.modified);
+    ASSERT_TRUE(decoder.next(token));
+    EXPECT_EQ(token.raw(), "a");
+    EXPECT_EQ(token.kind, TokenKind::key);
+    ASSERT_TRUE(decoder.next(token));
+    EXPECT_EQ(token.raw(), "b");
+    EXPECT_FALSE(decoder.next(token));
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -108,18 +109,39 @@ private:
         answer();
     }
 
+    // Where the cursor is on the screen read so far.
+    std::string cursorReport() const {
+        const terminal::ShadowCursor c = screen_.cursor();
+        return "\x1b[" + std::to_string(c.row + 1) + ";" + std::to_string(c.column + 1) + "R";
+    }
+
     void answer() {
         if (answerDelayMs > 0 && output_.find("\x1b[c", scanned_) != std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(answerDelayMs));
         for (;;) {
             const size_t at = output_.find("\x1b[", scanned_);
-            if (at == std::string::npos || at + 3 > output_.size()) return;
+            if (at == std::string::npos || at + 3 > output_.size()) break;
             scanned_ = at + 2;
-            if (output_.compare(at, 4, "\x1b[6n") == 0) send("\x1b[1;1R");
-            else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) send("\x1b[?0u");
-            else if (output_.compare(at, 3, "\x1b[c") == 0) send("\x1b[?62;22c");
+            if (output_.compare(at, 4, "\x1b[6n") == 0) late_ += cursorReport();
+            else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) late_ += "\x1b[?0u";
+            else if (output_.compare(at, 3, "\x1b[c") == 0) late_ += "\x1b[?62;22c";
         }
+        if (late_.empty()) return;
+        if (answerDelayMs_ > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(answerDelayMs_));
+            answerDelayMs_ = 0;   // only the first answers are slow
+        }
+        send(late_);
+        late_.clear();
     }
+
+public:
+    // The next answers wait this long (a terminal still starting up).
+    void delayAnswers(int ms) { answerDelayMs_ = ms; }
+
+private:
+    int answerDelayMs_ = 0;
+    std::string late_;
 
     bool kitty_;
     pid_t pid_ = -1;
@@ -194,6 +216,20 @@ TEST(KittyTerminal, HeldKeysMoveUntilReleasedAndNumLockCloses) {
     EXPECT_EQ(t.exitStatus(), 7);
 }
 
+TEST(KittyTerminal, AnswersThatComeLateAreStillNumlets) {
+    PlayedTerminal t(true, {numlet, "/bin/sh", "-c", "stty raw -echo; echo GO; dd bs=1 count=3 2>/dev/null | od -An -c"});
+    t.delayAnswers(2500);   // past numlet's wait: the program runs before they come
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; }, 8000)) << t.text();
+    t.send("\x1b[24~");   // the kitty answer came late, and counts
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
+    EXPECT_NE(t.output().find("\x1b[>11u"), std::string::npos);
+    t.send("\x1b[57360u\x1b[57360;1:3u");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    t.send("abc");
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("a   b   c") != std::string::npos; })) << t.text();
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
 TEST(KittyTerminal, AnswersToNumletsQueriesNeverReachTheProgram) {
     PlayedTerminal t(true, {numlet, "/bin/sh", "-c", "stty raw -echo; echo GO; dd bs=1 count=3 2>/dev/null | od -An -c"});
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("GO") != std::string::npos; })) << t.text();
@@ -211,7 +247,7 @@ TEST(KittyTerminal, WithoutTheProtocolNothingIsPushed) {
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 58; }));
     t.send("\x1b[24~");
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
-    EXPECT_EQ(t.output().find("\x1b[>"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(t.output(), std::regex("\x1b\\[>[0-9]*u")));
     EXPECT_EQ(t.output().find("\x1b[<u"), std::string::npos);
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
@@ -222,13 +258,16 @@ TEST(KittyTerminal, PopUpAskedInsideASequenceWaitsForItsEnd) {
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
     t.pump(100);   // the program now stands inside "ESC [ 3"
     t.send("\x1b[24~");
-    t.pump(300);
+    t.pump(50);
     EXPECT_LT(t.windowColumnOnRow(0), 0);   // not yet
     t.send("c");   // the program ends its sequence: the calculator comes up after it
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
     // The sequence is whole on the terminal before the calculator's first
     // byte; the rest of the program's output waits until it closes.
-    EXPECT_NE(t.output().find("\x1b[31m\x1b[?25l"), std::string::npos);
+    const size_t sequence = t.output().find("\x1b[31m");
+    ASSERT_NE(sequence, std::string::npos);
+    EXPECT_LT(sequence, t.output().find("\x1b[?25l", sequence));
+    EXPECT_EQ(t.output().find('\x18'), std::string::npos);   // nothing cancelled
     EXPECT_EQ(t.text().find("DONE"), std::string::npos);
     t.send("\x1b[24~");
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
@@ -236,6 +275,27 @@ TEST(KittyTerminal, PopUpAskedInsideASequenceWaitsForItsEnd) {
     const std::string text = t.text();
     const int doneRow = int(std::count(text.begin(), text.begin() + text.find("DONE"), '\n'));
     EXPECT_EQ(t.screen().cell(doneRow, 0).rendition.foreground, (terminal::Colour{1, 1}));   // red, as asked
+    t.send("q");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(KittyTerminal, SequenceThatNeverEndsIsCancelledAfterAQuarterSecond) {
+    PlayedTerminal t(false, {numlet, fixture, "partial"});
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
+    t.pump(100);
+    const size_t from = t.output().size();
+    const auto start = std::chrono::steady_clock::now();
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 59; })) << t.text();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 0.24);
+    EXPECT_LT(seconds, 2.0);
+    // CAN first, before anything of the calculator's.
+    EXPECT_EQ(t.output().find('\x18', from), from);
+    t.send("\x1b[24~");
+    ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
+    t.send("c");   // the rest of the cancelled sequence is plain text now
+    ASSERT_TRUE(t.waitFor([&] { return t.text().find("1mDONE") != std::string::npos; })) << t.text();
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
 }
@@ -284,7 +344,7 @@ TEST(KittyTerminal, KeysRightAfterTheHotKeyAreTheCalculators) {
 }
 
 TEST(KittyTerminal, TooSmallATerminalRingsThreeBells) {
-    PlayedTerminal t(false, {numlet, fixture, "colours"}, 24, 80);
+    PlayedTerminal t(false, {numlet, fixture, "colours"}, 16, 20);   // one column short of the window
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
     const size_t from = t.output().size();
     const auto start = std::chrono::steady_clock::now();

@@ -202,6 +202,26 @@ TEST(OverlayRenderer, BlanksThatKeepMoreThanABackgroundComeBackInTheirRendition)
     }
 }
 
+TEST(OverlayRenderer, AfterInvalidateTheHyperlinkIsSetAgainToo) {
+    // The program's pen links, no cell does; the terminal's pen may link to
+    // anything (an alternate screen keeps it, a restored cursor sets it).
+    for (const char* pen : {"\x1b]8;;http://a/\x1b\\", "\x1b]8;;http://a/\x1b\\\x1b]8;;\x1b\\"}) {
+        ShadowScreen shadow(2, 4), terminal(2, 4);
+        shadow.feed(std::string("ab\x1b]8;;http://b/\x1b\\cd\x1b]8;;\x1b\\") + pen);
+        terminal.feed("\x1b]8;;http://b/\x1b\\");
+        Overlay overlay;
+        overlay.resize(4, 2);
+        OverlayRenderer renderer;
+        renderer.begin(shadow);
+        renderer.invalidate();
+        terminal.feed(renderer.render(shadow, overlay));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(terminal.hyperlinkSequence(terminal.cell(0, c).rendition.link),
+                      shadow.hyperlinkSequence(shadow.cell(0, c).rendition.link))
+                << "column " << c;
+    }
+}
+
 TEST(Overlay, SavedBackgroundWrittenBackMarksCellsUnwritten) {
     Overlay overlay;
     overlay.resize(columns, rows);

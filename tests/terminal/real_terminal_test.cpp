@@ -37,6 +37,7 @@ TEST_P(RealTerminal, PopUpOverAShellPromptLeavesEveryPixel) {
     XTerminal t(GetParam(), numlet + " " + XTerminal::plainShell);
     ASSERT_TRUE(t.ok()) << t.error();
     const std::string done = t.directory() + "/done";
+    ASSERT_FALSE(t.waitForStillPicture().empty());   // the prompt is there to type at
     ASSERT_TRUE(t.type("echo one; printf '\\033[1;31mred\\033[0m\\n'\n"));
     ASSERT_TRUE(t.type("touch " + done + "\n"));
     ASSERT_TRUE(XTerminal::waitUntil([&] { return std::ifstream(done).good(); }));

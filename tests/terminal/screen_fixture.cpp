@@ -3,6 +3,8 @@
 //   colours  whole screen in colours, cursor shape 4, bold green pen
 //   modes    the same, then margins, origin mode, insert mode, DEC graphics
 //   alt      some lines, then the alternate screen filled
+//   full     as alt, with mouse reports, bracketed paste, application keypad
+//            and cursor keys on, as full-screen programs have them
 //   stream   200 numbered lines, 20 ms apart
 //   partial  "READY", then the start of an escape sequence; 'c' ends it
 //   edge     "READY", then a line as wide as the screen: the cursor waits to wrap
@@ -52,8 +54,9 @@ void draw() {
     winsize ws{};
     ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
     const int rows = ws.ws_row > 0 ? ws.ws_row : 24, columns = ws.ws_col > 0 ? ws.ws_col : 80;
-    if (mode == "alt") {
+    if (mode == "alt" || mode == "full") {
         put("\x1b[?1049h");
+        if (mode == "full") put("\x1b[?1000h\x1b[?1006h\x1b[?2004h\x1b=\x1b[?1h");
         fill(rows, columns, "ALT READY");
         put("\x1b[6;20H\x1b[32m");
         return;
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
         ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
         put("READY\r\n\x1b[33m" + std::string(ws.ws_col > 0 ? ws.ws_col : 80, 'E'));
     } else {
-        if (mode == "alt") put("normal one\r\nnormal two\r\n");
+        if (mode == "alt" || mode == "full") put("normal one\r\nnormal two\r\n");
         draw();
     }
     for (;;) {
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
         if (c == 'p') put("pq");
         if (c == 'c') put("1mDONE\x1b[0m");
         if (c == 'q' || c == 'x') {
-            if (mode == "alt") put("\x1b[?1049l");
+            if (mode == "full") put("\x1b[?1000l\x1b[?1006l\x1b[?2004l\x1b>\x1b[?1l");
+            if (mode == "alt" || mode == "full") put("\x1b[?1049l");
             put("\x1b[0m\x1b[0 q");
             tcsetattr(STDIN_FILENO, TCSANOW, &t);
             return c == 'x' ? 7 : 0;

@@ -28,7 +28,7 @@ void expectFollows(const std::string& before, const std::string& after, OuterTer
     overlay.resize(columns, rows);
     OverlayRenderer renderer;
     renderer.begin(shadow);
-    terminal.feed(takeOverSequence(shadow, false));
+    terminal.feed(drawingState(shadow, false));
     for (int r = 0; r < rows; ++r)
         for (int c = 2; c < 7; ++c) {
             overlay.write(uint32_t(r * columns + c) * 2, 'k');
@@ -37,7 +37,7 @@ void expectFollows(const std::string& before, const std::string& after, OuterTer
     terminal.feed(renderer.render(shadow, overlay));
     overlay.clear();
     terminal.feed(renderer.render(shadow, overlay));
-    terminal.feed(handBackSequence(shadow, false));
+    terminal.feed(stateFromShadow(shadow, false));
     EXPECT_EQ(terminal.cursor().row, shadow.cursor().row) << testing::PrintToString(before);
     EXPECT_EQ(terminal.cursor().column, shadow.cursor().column) << testing::PrintToString(before);
     EXPECT_EQ(terminal.cursor().waitsToWrap, shadow.cursor().waitsToWrap) << testing::PrintToString(before);
@@ -82,9 +82,9 @@ TEST(ScreenHandover, AWaitToWrapOnACellErasedSinceComesBackWithASpace) {
     terminal.setOuterTerminal(OuterTerminal::tmux);
     const std::string before = "0123456789\x1b[44m\n";
     shadow.feed(before);
-    terminal.feed(before + takeOverSequence(shadow, false) + "\x1b[1;1H\x1b[0mcalc");
+    terminal.feed(before + drawingState(shadow, false) + "\x1b[1;1H\x1b[0mcalc");
     ASSERT_TRUE(shadow.cursor().waitsToWrap);
-    terminal.feed(handBackSequence(shadow, false));
+    terminal.feed(stateFromShadow(shadow, false));
     EXPECT_TRUE(terminal.cursor().waitsToWrap);
     EXPECT_EQ(terminal.cell(1, 9).chars[0], U' ');
     EXPECT_EQ(terminal.cell(1, 9).rendition, shadow.cell(1, 9).rendition);

@@ -68,6 +68,7 @@ void TmuxSession::resize(int columns, int rows) {
 
 std::string TmuxSession::screen() { return run("capture-pane -p"); }
 std::string TmuxSession::screenWithColours() { return run("capture-pane -e -p"); }
+std::string TmuxSession::screenExact() { return run("capture-pane -e -N -p"); }
 std::string TmuxSession::history() { return run("capture-pane -p -S -"); }
 
 std::string TmuxSession::cursor() {

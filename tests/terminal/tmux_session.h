@@ -19,6 +19,7 @@ public:
 
     std::string screen();          // capture-pane -p: text only
     std::string screenWithColours();   // capture-pane -e -p
+    std::string screenExact();     // capture-pane -e -N -p: trailing blanks that were written too
     std::string history();         // capture-pane -p -S -: scrollback too
     // x,y,visible,insert,origin,keypad_cursor,keypad,alternate
     std::string cursor();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -126,6 +127,8 @@ const char* const XTerminal::plainShell = "bash --norc --noprofile";
 
 const char* XTerminal::name(Kind kind) { return kind == Kind::kitty ? "kitty" : "xterm"; }
 
+void PrintTo(XTerminal::Kind kind, std::ostream* out) { *out << XTerminal::name(kind); }
+
 bool XTerminal::available(Kind kind) {
     for (const char* program : {"Xvfb", "xdotool", "import", "compare"})
         if (!onPath(program)) return false;
@@ -139,8 +142,20 @@ XTerminal::XTerminal(Kind kind, const std::string& command, const Options& optio
         return;
     }
     directory_ = path;
-    if (!startServer()) return;
+    // A display that shows windows already is not ours alone (a server
+    // that lost its socket to ours): another one, then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!startServer()) return;
+        if (!displayHasWindows()) break;
+        endProcess(serverPid_, 3000);
+        serverPid_ = -1;
+        error_ = "every X display tried was in use";
+    }
+    if (serverPid_ < 0) return;
+    error_.clear();
     empty_ = screenshot("empty");
+    columns_ = options.columns;
+    rows_ = options.rows;
     if (startTerminal(command, options)) findAndFocusWindow();
 }
 
@@ -198,6 +213,11 @@ bool XTerminal::startServer() {
     return true;
 }
 
+bool XTerminal::displayHasWindows() {
+    const ProgramRun run = runProgram({"xdotool", "search", "--onlyvisible", "--name", "."}, {"DISPLAY=" + display_});
+    return run.status == 0 && !run.output.empty();
+}
+
 bool XTerminal::startTerminal(const std::string& command, const Options& options) {
     std::vector<std::string> environment = {"DISPLAY=" + display_, "PS1=$ ", "HISTFILE=/dev/null", "PROMPT_COMMAND="};
     std::vector<std::string> argv;
@@ -223,6 +243,7 @@ bool XTerminal::startTerminal(const std::string& command, const Options& options
         dup2(STDOUT_FILENO, STDERR_FILENO);
         unsetenv("TMUX");
         unsetenv("TERM");
+        unsetenv("NUMLET");   // tests run under numlet still start numlet anew
         execWith(argv, environment);
     }
     if (pid < 0) {
@@ -277,8 +298,33 @@ bool XTerminal::type(const std::string& text, int delayMs) {
 }
 
 bool XTerminal::resize(int columns, int rows) {
-    // The size hints carry the cell size, so the window takes whole cells.
-    return xdotool({"windowsize", "--usehints", window_, std::to_string(columns), std::to_string(rows)});
+    // The size hints carry the cell size, so the window takes whole cells
+    // (xterm); without them (kitty), the cell size found at the start.
+    if (kind_ == Kind::xterm)
+        return xdotool({"windowsize", "--usehints", window_, std::to_string(columns), std::to_string(rows)});
+    // Measured at the first resize, when the window has long had its size.
+    if (cellWidth_ <= 0) measureCells(columns_, rows_);
+    if (cellWidth_ <= 0 || cellHeight_ <= 0) return false;
+    const bool done = xdotool({"windowsize", window_, std::to_string(columns * cellWidth_ + padWidth_),
+                               std::to_string(rows * cellHeight_ + padHeight_)});
+    if (done) {
+        columns_ = columns;
+        rows_ = rows;
+    }
+    return done;
+}
+
+// The window's size in pixels over its size in cells: the cell size, and
+// what is left over (padding, well under a cell).
+void XTerminal::measureCells(int columns, int rows) {
+    const ProgramRun run = runProgram({"xdotool", "getwindowgeometry", "--shell", window_}, {"DISPLAY=" + display_});
+    const size_t w = run.output.find("WIDTH="), h = run.output.find("HEIGHT=");
+    if (w == std::string::npos || h == std::string::npos || columns <= 0 || rows <= 0) return;
+    const int width = std::atoi(run.output.c_str() + w + 6), height = std::atoi(run.output.c_str() + h + 7);
+    cellWidth_ = width / columns;
+    cellHeight_ = height / rows;
+    padWidth_ = width - columns * cellWidth_;
+    padHeight_ = height - rows * cellHeight_;
 }
 
 bool XTerminal::waitUntil(const std::function<bool()>& ready, int timeoutMs, int pollMs) {
@@ -291,17 +337,32 @@ bool XTerminal::waitUntil(const std::function<bool()>& ready, int timeoutMs, int
 }
 
 std::string XTerminal::nextShotPath(const std::string& name) {
-    return directory_ + "/" + std::to_string(++shots_) + "-" + name + ".png";
+    return directory_ + "/" + std::to_string(++shots_) + "-" + name + ".ppm";
 }
 
 std::string XTerminal::screenshot(const std::string& name) {
+    // PPM: no compression to spend time on, and no time stamps, so that
+    // equal pictures are equal files.
     const std::string path = nextShotPath(name);
     const ProgramRun run = runProgram({"import", "-window", "root", path}, {"DISPLAY=" + display_}, 20000);
     return run.status == 0 ? path : "";
 }
 
+void XTerminal::discard(const std::string& shot) const {
+    if (!shot.empty() && shot != empty_ && std::getenv("NUMLET_KEEP_SCREENSHOTS") == nullptr) unlink(shot.c_str());
+}
+
+bool XTerminal::samePicture(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+    const std::string second((std::istreambuf_iterator<char>(y)), std::istreambuf_iterator<char>());
+    return !first.empty() && first == second;
+}
+
 long XTerminal::differingPixels(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return -1;
+    if (samePicture(a, b)) return 0;
     // Exit status 0: the same, 1: different, 2: the comparison failed.
     const ProgramRun run = runProgram({"compare", "-metric", "AE", a, b, "null:"}, {}, 20000);
     if (run.status != 0 && run.status != 1) return -1;
@@ -311,14 +372,15 @@ long XTerminal::differingPixels(const std::string& a, const std::string& b) {
 }
 
 long XTerminal::waitForPicture(const std::string& reference, int timeoutMs) {
-    long pixels = -1;
-    waitUntil(
+    std::string shot;
+    const bool same = waitUntil(
         [&] {
-            pixels = differingPixels(reference, screenshot("wait"));
-            return pixels == 0;
+            discard(shot);
+            shot = screenshot("wait");
+            return samePicture(reference, shot);
         },
         timeoutMs, 50);
-    return pixels;
+    return same ? 0 : differingPixels(reference, shot);
 }
 
 std::string XTerminal::waitForChangeFrom(const std::string& reference, int timeoutMs) {
@@ -326,25 +388,28 @@ std::string XTerminal::waitForChangeFrom(const std::string& reference, int timeo
     std::string shot;
     const bool changed = waitUntil(
         [&] {
+            discard(shot);
             shot = screenshot("change");
-            const long pixels = differingPixels(reference, shot);
-            return pixels > 0;
+            return !shot.empty() && !samePicture(reference, shot);
         },
         timeoutMs, 50);
+    discard(shot);
     if (!changed) return "";
     return waitForStillPicture(int(std::max<int64_t>(timeoutMs - millisecondsSince(start), 1000)));
 }
 
-std::string XTerminal::waitForStillPicture(int timeoutMs) {
+std::string XTerminal::waitForStillPicture(int timeoutMs, int stillMs) {
     std::string previous = screenshot("still");
+    auto since = Clock::now();
     std::string shot;
     const bool still = waitUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             shot = screenshot("still");
-            const bool same = differingPixels(previous, shot) == 0;
+            if (!samePicture(previous, shot) || samePicture(empty_, shot)) since = Clock::now();
+            discard(previous);
             previous = shot;
-            return same && differingPixels(empty_, shot) > 0;
+            return millisecondsSince(since) >= stillMs;
         },
         timeoutMs, 0);
     return still ? shot : "";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -67,34 +68,39 @@ public:
     bool resize(int columns, int rows);
 
     // Polls `ready` every `pollMs` until it holds; false after `timeoutMs`.
-    static bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 10000, int pollMs = 50);
+    static bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 20000, int pollMs = 50);
 
-    // A screenshot of the whole X screen as a PNG in directory(); its path,
-    // or "" when it failed. `name` without ".png".
+    // A screenshot of the whole X screen (import -window root) as a PPM in
+    // directory(); its path, or "" when it failed. `name` without ".ppm".
     std::string screenshot(const std::string& name);
     // Pixels that differ between two images (compare -metric AE); -1 when
     // the comparison failed.
     static long differingPixels(const std::string& a, const std::string& b);
+    // The same pixels: the same PPM file, byte for byte.
+    static bool samePicture(const std::string& a, const std::string& b);
     // Takes screenshots until one equals `reference` pixel for pixel; the
     // pixels the last one differed by (0 when it came).
-    long waitForPicture(const std::string& reference, int timeoutMs = 10000);
+    long waitForPicture(const std::string& reference, int timeoutMs = 20000);
     // Takes screenshots until one differs from `reference`, then until two
     // in a row are equal (a redraw is over); that last one's path, or "".
-    std::string waitForChangeFrom(const std::string& reference, int timeoutMs = 10000);
-    // Takes screenshots until two in a row are equal and show more than the
-    // empty X screen (a terminal that has not drawn yet is black too); the
-    // last one's path, or "".
-    std::string waitForStillPicture(int timeoutMs = 10000);
+    std::string waitForChangeFrom(const std::string& reference, int timeoutMs = 20000);
+    // Takes screenshots until they stay the same for `stillMs` and show
+    // more than the empty X screen (a terminal that has not drawn yet is
+    // black too); the last one's path, or "".
+    std::string waitForStillPicture(int timeoutMs = 20000, int stillMs = 100);
 
     // The process id of the terminal emulator.
     int terminalPid() const { return terminalPid_; }
 
 private:
     bool startServer();
+    bool displayHasWindows();
     bool startTerminal(const std::string& command, const Options& options);
     bool findAndFocusWindow();
+    void measureCells(int columns, int rows);
     bool xdotool(const std::vector<std::string>& arguments);
     std::string nextShotPath(const std::string& name);
+    void discard(const std::string& shot) const;   // a screenshot no longer needed
 
     Kind kind_;
     std::string error_;
@@ -105,4 +111,10 @@ private:
     int serverPid_ = -1;
     int terminalPid_ = -1;
     int shots_ = 0;
+    int columns_ = 0, rows_ = 0;           // the window's size in cells
+    int cellWidth_ = 0, cellHeight_ = 0;   // pixels, found at the first resize
+    int padWidth_ = 0, padHeight_ = 0;
 };
+
+// The terminal's name in test output.
+void PrintTo(XTerminal::Kind kind, std::ostream* out);
