@@ -11,6 +11,7 @@
 //                Ctrl+Alt+F1
 //   SPLIT        seeds the read sizes: 1 to 16 bytes, or now and then all
 //                that is left
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,15 +40,24 @@ bool sameToken(const Token& a, const Token& b) {
     return a.kind == b.kind && a.key.scan == b.key.scan && a.key.extended == b.key.extended &&
            a.key.shift == b.key.shift && a.action == b.action && a.hotKey == b.hotKey &&
            a.modified == b.modified && a.function == b.function && a.modifiers == b.modifiers &&
-           a.row == b.row && a.column == b.column && a.raw() == b.raw();
+           a.row == b.row && a.column == b.column && std::equal(a.values, a.values + 3, b.values) && a.raw() == b.raw();
 }
 
 bool isUtf8Lead(uint8_t byte) { return byte >= 0xC2 && byte <= 0xF4; }
 
+bool opensString(uint8_t c) { return c == 'P' || c == ']' || c == 'X' || c == '^' || c == '_'; }
+
 // What the decoder holds while it waits for more: nothing, or the start of
-// one sequence (escape, UTF-8 character, or the end marker of a paste).
-void checkHeld(const std::string& held, bool inPaste) {
+// one sequence (escape, control string, UTF-8 character), the rest of a
+// control string, or the start of a paste's end marker.
+void checkHeld(const std::string& held, bool inPaste, bool inString) {
     if (held.empty()) return;
+    // A string waits with a whole token's bytes when the last is an ESC
+    // that may start its ST.
+    if (inString || (held.size() >= 2 && held[0] == 0x1B && opensString(uint8_t(held[1])))) {
+        fuzz::check(held.size() <= terminal::maxTokenBytes, "a control string holds more than a token's bytes");
+        return;
+    }
     fuzz::check(held.size() < terminal::maxTokenBytes, "the decoder holds more than one token's bytes");
     if (inPaste) {
         static const std::string endMarker = "\x1b[201~";
@@ -160,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         drain(pieces, split);
         const std::string held(reinterpret_cast<const char*>(data) + split.bytes.size(), at - split.bytes.size());
         fuzz::check(pieces.holdingPartial() == !held.empty(), "the decoder holds other bytes than it says");
-        checkHeld(held, pieces.inPaste());
+        checkHeld(held, pieces.inPaste(), pieces.inString());
         if (timeouts && (seed >> 8 & 3) == 0) {
             pieces.expire();
             drain(pieces, split);
