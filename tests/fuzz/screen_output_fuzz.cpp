@@ -423,6 +423,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rig.checkSameStream();
     if (rig.ended) return 0;
     rig.close();
-    checkSameCells(*rig.shadow, *rig.terminal, true, "the terminal's cells are not the shadow's at the end");
+    if (!rig.ended) checkSameCells(*rig.shadow, *rig.terminal, true, "the terminal's cells are not the shadow's at the end");
     return 0;
 }
