@@ -222,6 +222,7 @@ void ShadowScreen::reset(bool hard) {
     if (hard) {
         store_.allocate(rows_, columns_);
         active_ = 0;
+        store_.select(0);
         for (Saved& s : saved_) s = Saved{};
         modes_ = TrackedModes{};
         cursor_ = Cursor{};

@@ -212,6 +212,19 @@ TEST(ShadowScreen, RepeatGivesTheLastCharacterAsWideAsItWasPrinted) {
     }
 }
 
+TEST(ShadowScreen, AResetOnTheAlternateScreenGoesBackToTheNormalOne) {
+    // What comes after the reset is on the normal screen: the alternate one,
+    // entered and left again, takes none of it.
+    for (const char* enter : {"\x1b[?1049h", "\x1b[?1047h", "\x1b[?47h"}) {
+        ShadowScreen shadow(rows, columns);
+        shadow.feed(std::string(enter) + "A\x1b" "cB");
+        EXPECT_FALSE(shadow.altScreen()) << enter;
+        shadow.feed("\x1b[?1049hC\x1b[?1049l");
+        EXPECT_EQ(shadow.cell(0, 0).chars[0], U'B') << enter;
+        EXPECT_EQ(shadow.cell(0, 1).chars[0], 0u) << enter;
+    }
+}
+
 TEST(ShadowScreen, AnyBytesFromTheProgramAreTakenAndRendered) {
     // Random output, with escape-sequence pieces to reach deep into the
     // parser, resizes in between, and the overlay rendered over the result.
