@@ -26,17 +26,6 @@ std::string reprint(const ShadowScreen& shadow, int row, int column) {
     return out + utf8Of(cell);
 }
 
-// The character REP repeats, printed again where it still shows (the
-// calculator printed others since). From the drawing state.
-std::string lastCharacter(const ShadowScreen& shadow) {
-    int row = 0, column = 0;
-    const char32_t last = shadow.lastPrinted(&row, &column);
-    if (last == 0 || row < 0 || row >= shadow.rows() || column < 0 || column >= shadow.columns()) return "";
-    const Cell cell = shadow.cell(row, column);
-    if (cell.chars[0] != last || cell.chars[1] != 0 || cell.width == 0) return "";
-    return reprint(shadow, row, column);
-}
-
 // The cursor where the shadow has it: a cursor that waits to wrap after the
 // last character at the right edge is put back by printing that character
 // again, with autowrap on (a cursor move would lose the wrap); else a move.
@@ -99,10 +88,10 @@ std::string cursorLook(const ShadowScreen& shadow, bool anyVisibility) {
 std::string stateFromShadow(const ShadowScreen& shadow, bool restored) {
     std::string out;
     if (restored) out += "\x1b[?6l\x1b(B\x0f\x1b[?7h";
-    // REP's character, then the cursor (which may print its own), both in
-    // the drawing state; then the pen and the modes, which change how
-    // characters print.
-    out += lastCharacter(shadow);
+    // The cursor (which may print its character) in the drawing state; then
+    // the pen and the modes, which change how characters print. REP's
+    // character is not given back: printing it again where the shadow has
+    // it would show wrong where the terminal read the line otherwise.
     out += cursorFromShadow(shadow);
     out += penAndModes(shadow, restored, true);
     return out + cursorLook(shadow, restored);

@@ -9,7 +9,8 @@
 //     and stands at a boundary exactly where the shadow does; the count of
 //     bytes to a boundary agrees with where that screen reaches one.
 // Any size from 1x1 to 300x100, resizes in the stream, each outer
-// terminal's rules.
+// terminal's rules. What the hand-back cannot give back (see Rig) ends the
+// comparison of the terminal there; the shadow's own checks go on.
 //
 // Input: ROWS COLUMNS(2) OUTER, then operations, each an OP byte:
 //   OP % 8 < 4   program output: LENGTH, then 1 + LENGTH bytes (closes the
@@ -22,9 +23,9 @@
 //                each (OP bit 3: a 21 x 16 window of them at the first), and
 //                the renderer brings the terminal in line
 //   OP % 8 == 6  resize to ROWS COLUMNS(2)
+//   OP % 8 == 7  CAN: an unfinished sequence ends (the calculator closes)
 // ROWS bits 6 and 7 set: 1 + ROWS % 100 by 1 + COLUMNS % 300; else a smaller
 // screen, 1 + ROWS % 32 by 1 + COLUMNS % 96, so that most inputs run fast.
-//   OP % 8 == 7  CAN: an unfinished sequence ends (the calculator closes)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -153,10 +154,9 @@ struct Rig {
     Overlay overlay;
     OverlayRenderer renderer;
     bool up = false;
-    // The terminal's REP would repeat another character than the shadow's:
-    // the hand-back cannot give it back where the program's last character
-    // no longer shows at its place (or there is none, after a resize). Until
-    // the program prints again, output with a REP in it ends the comparison.
+    // The terminal's REP would repeat another character than the shadow's
+    // (the calculator's last): the hand-back does not give it back. Until the
+    // program prints again, output with a REP in it ends the comparison.
     bool repeatLost = false;
     // A wait to wrap on a cell erased since comes back with a space in that
     // cell, as an erased cell cannot be printed: the comparison ends there.
@@ -179,7 +179,6 @@ struct Rig {
         screen->setOuterTerminal(outer);
         return screen;
     }
-    ShadowScreen& shown() { return *terminal; }
 
     // False when the terminal can no longer follow (see repeatLost).
     bool output(const uint8_t* data, size_t count, uint64_t seed);
@@ -284,7 +283,7 @@ void Rig::write(fuzz::ByteReader& in, uint8_t op) {
     render();
     // The calculator's cells where it wrote, the shadow's elsewhere but for
     // the halves of wide characters it covers half of.
-    const ShadowScreen& screen = shown();
+    const ShadowScreen& screen = *terminal;
     CellComparer cells(*shadow, screen, true);
     for (int r = 0; r < shadow->rows(); ++r)
         for (int c = 0; c < shadow->columns(); ++c) {
@@ -313,7 +312,7 @@ void Rig::render() {
     out += place;
     renderer.forgetCursor();
     trace("render", out);
-    shown().feed(out);
+    terminal->feed(out);
     overlay.settle();
 }
 
@@ -349,17 +348,7 @@ void Rig::close() {
     fuzz::check(a.visible == b.visible, "the hand-back leaves the cursor shown otherwise");
     fuzz::check(sameRendition(*shadow, shadow->pen(), *terminal, terminal->pen()), "the hand-back gives another pen");
     fuzz::check(sameModes(shadow->modes(), terminal->modes()), "the hand-back leaves other modes");
-    // Where the program's last character still shows, REP must repeat it,
-    // unless putting back the wait to wrap printed another one after it
-    // (the wait came back through a line feed or DECRC).
-    int lastRow = 0, lastColumn = 0;
-    const char32_t last = shadow->lastPrinted(&lastRow, &lastColumn);
-    const bool lastShows = last != 0 && lastRow >= 0 && lastRow < shadow->rows() && lastColumn >= 0 &&
-                           lastColumn < shadow->columns() && shadow->cell(lastRow, lastColumn).chars[0] == last &&
-                           shadow->cell(lastRow, lastColumn).chars[1] == 0 && shadow->cell(lastRow, lastColumn).width != 0;
     repeatLost = !sameLastPrinted();
-    fuzz::check(!repeatLost || !lastShows || (glyphPrinted && (glyph.chars[0] != last || glyph.chars[1] != 0)),
-                "the hand-back loses the character REP repeats");
 }
 
 void Rig::resize(int rows, int columns) {

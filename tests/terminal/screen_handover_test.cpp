@@ -63,8 +63,7 @@ TEST(ScreenHandover, TheProgramsNextOutputLandsAsWithoutTheCalculator) {
         {"012345678\xe6\xbc\xa2", "x"},                          // ... after a wide character
         {"\x1b[2;4r\x1b[?6h\x1b[3;8Habc", "x\x1b[1;1Hy"},       // ... in origin mode, in a region
         {"0123456789\x1b[?7l", "\x1b[?7hx"},                  // ... with autowrap turned off since
-        {"q\x1b[5;5H", "\x1b[2b"},                            // REP repeats the program's character
-        {"\xe6\xbc\xa2\x1b[4;1H", "\x1b[b"},                     // ... a wide one too
+        {"0123456789", "\x1b[b"},                            // ... and REP after it
         {"\x1b(0", "lqk"},                                    // the character set
         {"\x1b)0\x0e", "lqk\x0f" "a"},                           // the shift
         {"\x1b[4habc\x1b[1;1H", "Z"},                         // insert mode
