@@ -54,6 +54,9 @@ std::string drawingState(const ShadowScreen& shadow, bool reset) {
     if (m.insert) out += "\x1b[4l";
     if (m.origin || reset) out += "\x1b[?6l";
     if (m.charset[0] != 'B' || m.shiftedIn != 0 || reset) out += "\x1b(B\x0f";
+    // Autowrap on: a mark drawn after a character in the last column joins
+    // it only while the cursor waits to wrap there.
+    if (!m.autowrap) out += "\x1b[?7h";
     return out;
 }
 
@@ -68,7 +71,7 @@ std::string penAndModes(const ShadowScreen& shadow, bool allSets, bool originAlr
     if (m.shiftedIn == 3) out += "\x1bo";
     if (m.insert) out += "\x1b[4h";
     if (m.origin && !originAlreadySet) out += "\x1b[?6h";
-    if (allSets) out += m.autowrap ? "\x1b[?7h" : "\x1b[?7l";
+    if (allSets || !m.autowrap) out += m.autowrap ? "\x1b[?7h" : "\x1b[?7l";
     return out;
 }
 

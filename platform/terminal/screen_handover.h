@@ -10,8 +10,8 @@
 
 namespace terminal {
 
-// The drawing state: the cursor hidden, ASCII, overwriting, absolute
-// places. `reset`: set it whatever the program's modes (the terminal has
+// The drawing state: the cursor hidden, ASCII, overwriting, wrapping,
+// absolute places. `reset`: set it whatever the program's modes (the terminal has
 // just restored a saved cursor, which may have set them to anything).
 std::string drawingState(const ShadowScreen& shadow, bool reset);
 

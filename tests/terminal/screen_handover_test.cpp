@@ -92,3 +92,23 @@ TEST(ScreenHandover, AWaitToWrapOnACellErasedSinceComesBackWithASpace) {
     EXPECT_EQ(terminal.cursor().row, shadow.cursor().row);
     EXPECT_EQ(terminal.cell(2, 0), shadow.cell(2, 0));
 }
+
+TEST(ScreenHandover, AMarkInTheLastColumnIsDrawnWithItsCharacterWhateverAutowrap) {
+    // With autowrap off the cursor never waits at the edge, and a mark
+    // printed after the last column's character would be lost.
+    ShadowScreen shadow(2, 4), terminal(2, 4);
+    const std::string before = "abce\xcc\x81\x1b[2;1H\x1b[?7l";
+    shadow.feed(before);
+    terminal.feed(before + drawingState(shadow, false));
+    Overlay overlay;
+    overlay.resize(4, 2);
+    OverlayRenderer renderer;
+    renderer.begin(shadow);
+    overlay.write(3 * 2, 'k');
+    overlay.write(3 * 2 + 1, 7);
+    terminal.feed(renderer.render(shadow, overlay));
+    overlay.clear();
+    terminal.feed(renderer.render(shadow, overlay) + stateFromShadow(shadow, false));
+    EXPECT_EQ(terminal.cell(0, 3), shadow.cell(0, 3));
+    EXPECT_FALSE(terminal.modes().autowrap);
+}
