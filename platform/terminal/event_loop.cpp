@@ -248,8 +248,9 @@ bool isAnswer(TokenKind kind) {
 }
 
 // A pop-up asked for inside a sequence or character that does not end in
-// time: the terminal drops what it holds of it on CAN, the tracker and the
-// shadow likewise, and the pop-up comes.
+// time: the terminal drops what it holds of it on CAN (or ends the string
+// on ST, where CAN would not), the tracker and the shadow likewise, and the
+// pop-up comes.
 void notePendingPopUp() {
     if (!calc.popupPending) host.pendingSinceMs = -1;
     else if (host.pendingSinceMs < 0) host.pendingSinceMs = nowMs();
@@ -266,8 +267,8 @@ void servePendingPopUpIfDue() {
     if (!host.tracker.atBoundary()) {
         // As the program's own output, so that a request the keyboard
         // filter holds unfinished is dropped there too.
-        static const uint8_t cancel = 0x18;
-        emitChildOutput(&cancel, 1);
+        const char* cancel = host.shadow->cancelSequence();
+        emitChildOutput(reinterpret_cast<const uint8_t*>(cancel), std::strlen(cancel));
     }
     host.pendingSinceMs = -1;
     idleHandler();

@@ -105,10 +105,24 @@ size_t ShadowScreen::feedToBoundary(const uint8_t* data, size_t count) {
 
 bool ShadowScreen::atBoundary() const { return state_ == State::ground && utf8Left_ == 0; }
 
-void ShadowScreen::cancel() { step(0x18); }
+const char* ShadowScreen::cancelSequence() const {
+    const bool inString = state_ == State::string || state_ == State::stringEscape;
+    if (!inString || cancelEndsString(stringKind_)) return "\x18";
+    // After an ESC the string took as its own, the backslash alone is ST.
+    return state_ == State::stringEscape ? "\\" : "\x1b\\";
+}
+
+void ShadowScreen::cancel() {
+    for (const char* p = cancelSequence(); *p != 0; ++p) step(uint8_t(*p));
+}
 
 bool ShadowScreen::escapeEndsString(StringKind kind) const {
-    return kind == StringKind::dcs ? rules_.escapeEndsDcs : rules_.escapeEndsOtherStrings;
+    return kind == StringKind::dcs || kind == StringKind::dcsData ? rules_.escapeEndsDcs
+                                                                   : rules_.escapeEndsOtherStrings;
+}
+
+bool ShadowScreen::cancelEndsString(StringKind kind) const {
+    return kind == StringKind::dcsData ? rules_.cancelEndsDcsData : rules_.cancelEndsStrings;
 }
 
 size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
@@ -130,6 +144,7 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
     const auto groundByte = [&](uint8_t byte) {
         broken = false;
         left = byte >= 0xC0 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xF0 && byte <= 0xF7 ? 3 : 0;
+        if (rules_.longFormsLead && byte >= 0xF8 && byte <= 0xFD) left = byte <= 0xFB ? 4 : 5, broken = true;
         length = uint8_t(left + 1);
         value = byte & (left == 1 ? 0x1F : left == 2 ? 0x0F : 0x07);
     };
@@ -163,15 +178,13 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
             if (inSequence && anyCancels) state = State::ground;
             inSequence = false;
         }
-        if (isCancel(byte)) {
+        const bool inString = state == State::string || state == State::stringEscape;
+        if (isCancel(byte) && (!inString || cancelEndsString(kind))) {
             state = State::ground;
             continue;
         }
-        if (byte == esc) {
-            // In a string an ESC after ESC is the string's own, where the
-            // rules keep a lone ESC as its own, and waits for its \ too.
-            if (state == State::string) state = State::stringEscape;
-            else if (state != State::stringEscape || escapeEndsString(kind)) state = State::escape;
+        if (byte == esc && state != State::stringEscape) {
+            state = state == State::string ? State::stringEscape : State::escape;
             continue;
         }
         switch (state) {
@@ -180,7 +193,8 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
                 break;
             case State::escape:
             case State::escapeIntermediate:
-                if (byte >= 0x20 && byte <= 0x2F) state = State::escapeIntermediate;
+                if (byte < 0x20 && rules_.controlEndsEscape) state = State::ground;
+                else if (byte >= 0x20 && byte <= 0x2F) state = State::escapeIntermediate;
                 else if (byte >= 0x30 && byte <= 0x7E && state == State::escapeIntermediate) state = State::ground;
                 else if (byte >= 0x30 && byte <= 0x7E) escapeFinal(byte);
                 else if (byte >= 0x80) sequenceByte(byte);
@@ -192,6 +206,7 @@ size_t ShadowScreen::bytesToBoundary(const uint8_t* data, size_t count) const {
                 break;
             case State::string:
                 if (byte == 0x07 && kind == StringKind::osc) state = State::ground;
+                if (byte >= 0x40 && byte <= 0x7E && kind == StringKind::dcs) kind = StringKind::dcsData;
                 break;
             case State::stringEscape:
                 if (byte == '\\') state = State::ground;
@@ -229,7 +244,8 @@ void ShadowScreen::step(uint8_t byte) {
         }
         utf8Error();   // cut short; the byte stands on its own
     }
-    if (isCancel(byte)) {
+    const bool inString = state_ == State::string || state_ == State::stringEscape;
+    if (isCancel(byte) && (!inString || cancelEndsString(stringKind_))) {
         state_ = State::ground;
         string_.clear();
         stringKind_ = StringKind::ignored;
@@ -247,7 +263,8 @@ void ShadowScreen::step(uint8_t byte) {
             if (byte == esc) {
                 startEscape();
             } else if (byte < 0x20) {
-                control(byte);   // C0 controls inside a sequence act and leave it open
+                if (rules_.controlEndsEscape) state_ = State::ground;
+                else control(byte);   // C0 controls inside a sequence act and leave it open
             } else if (byte <= 0x2F) {
                 intermediate_ = byte;
                 state_ = State::escapeIntermediate;
@@ -295,6 +312,9 @@ void ShadowScreen::utf8Byte(uint8_t byte) {
     } else if (byte >= 0xF0 && byte <= 0xF7) {
         utf8Left_ = 3;
         utf8Value_ = byte & 0x07;
+    } else if (rules_.longFormsLead && byte >= 0xF8 && byte <= 0xFD) {
+        utf8Left_ = byte <= 0xFB ? 4 : 5;
+        utf8Broken_ = true;   // out of range, whatever follows
     } else {
         utf8Error();   // a lone continuation byte, or no UTF-8 lead at all
         return;
@@ -368,6 +388,7 @@ void ShadowScreen::stringByte(uint8_t byte) {
         return;
     }
     if (stringKind_ == StringKind::osc && byte >= 0x20 && string_.size() < maxString) string_ += char(byte);
+    if (stringKind_ == StringKind::dcs && byte >= 0x40 && byte <= 0x7E) stringKind_ = StringKind::dcsData;
 }
 
 void ShadowScreen::endString() {

@@ -60,8 +60,10 @@ public:
     size_t bytesToBoundary(const uint8_t* data, size_t count) const;
     // Between escape sequences, control strings and UTF-8 characters.
     bool atBoundary() const;
-    // Ends an unfinished sequence or character as the outer terminal does
-    // when it is sent CAN.
+    // What ends an unfinished sequence or character on the outer terminal:
+    // CAN, or ST inside a string that CAN does not end there.
+    const char* cancelSequence() const;
+    // Ends it as the outer terminal does when sent cancelSequence().
     void cancel();
     void resize(int rows, int columns);
 
@@ -112,7 +114,7 @@ private:
     enum class State : uint8_t {
         ground, escape, escapeIntermediate, csi, csiIgnore, string, stringEscape,
     };
-    enum class StringKind : uint8_t { osc, dcs, ignored };
+    enum class StringKind : uint8_t { osc, dcs, dcsData, ignored };   // dcsData: after the DCS's final byte
 
     struct Saved {
         int row = 0, column = 0;
@@ -140,6 +142,7 @@ private:
     void stringByte(uint8_t byte);
     void endString();
     bool escapeEndsString(StringKind kind) const;
+    bool cancelEndsString(StringKind kind) const;
     void csiByte(uint8_t byte);
     void startEscape();
 

@@ -72,9 +72,13 @@ void applyAnswers(int probe) {
 void placeShadowCursor(int row, int column) {
     // Where it is already, a move would end a wait to wrap at the edge.
     const ShadowCursor now = host.shadow->cursor();
-    if (now.row + 1 == std::clamp(row, 1, host.rows) && now.column + 1 == std::clamp(column, 1, host.columns)) return;
+    row = std::clamp(row, 1, host.rows);
+    column = std::clamp(column, 1, host.columns);
+    if (now.row + 1 == row && now.column + 1 == column) return;
+    // kitty reports a cursor that waits to wrap at the start of the next line.
+    if (now.waitsToWrap && row == now.row + 2 && column == 1) return;
     char move[32];
-    std::snprintf(move, sizeof move, "\x1b[%d;%dH", std::clamp(row, 1, host.rows), std::clamp(column, 1, host.columns));
+    std::snprintf(move, sizeof move, "\x1b[%d;%dH", row, column);
     host.shadow->feed(std::string(move));
 }
 

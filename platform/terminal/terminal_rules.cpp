@@ -4,7 +4,7 @@
 namespace terminal {
 
 TerminalRules rulesFor(OuterTerminal outer) {
-    TerminalRules r;   // xterm's, the default for terminals not known
+    TerminalRules r;   // xterm's but for its long UTF-8 forms: the default for terminals not known
     switch (outer) {
         case OuterTerminal::tmux:
             // printf 'xxxxxxxxxZ\e[KY' at 10 columns: Z stays, Y on the next
@@ -34,6 +34,9 @@ TerminalRules rulesFor(OuterTerminal outer) {
             // A\ePqx\eQhB\e\\C: AC, the DCS goes on after ESC Q; an OSC, APC
             // or PM ends there (AhBC).
             r.escapeEndsDcs = false;
+            // A\ePqxx\x18B\e\\C: AC, where A\eP1;2\x18B and A\e]0;x\x18B show AB:
+            // only ST ends a DCS's data.
+            r.cancelEndsDcsData = false;
             // A\e[3C\xcc\x81|: a space with the mark before the |.
             r.combineOntoErased = true;
             // 👩‍💻 takes two cells, one for the whole sequence.
@@ -54,12 +57,18 @@ TerminalRules rulesFor(OuterTerminal outer) {
             r.decodedC1Controls = true;
             // \e[31\x80mB: B in red; \e[3\xd0\xb2mB: mB, uncoloured.
             r.nonAsciiInSequence = InSequence::cancelsCharacters;
+            // ab\e\rX and ab\e(\rX: abX; I\e\x0b7J: I7J, on one line.
+            r.controlEndsEscape = true;
             // ❤️ and ☀️ take two cells, 👍🏽 two, U+00AD none, U+1FAE8 two.
             r.kittyWidths = true;
             // A\e]0;x\eQhB\e\\C: AC, as with APC and PM; a DCS ends at ESC Q.
             r.escapeEndsOtherStrings = false;
             // printf 'A\eXsos\e\\B' shows AsosB.
             r.printSos = true;
+            // A\e]0;x\x18B\e\\C, A\e_x\x18B\e\\C, A\eP\x18B\e\\C: AC; no
+            // string ends on CAN or SUB, only a sequence does.
+            r.cancelEndsStrings = false;
+            r.cancelEndsDcsData = false;
             break;
         case OuterTerminal::xterm:
             // xxx…Z\e[KY: Z erased, Y in its place; \b then Y overwrites the
@@ -68,6 +77,10 @@ TerminalRules rulesFor(OuterTerminal outer) {
             // \e[31\xedmB and \e[3\xd0\xb2mB: mB, uncoloured.
             // abcdef\e[2LX: X at column 0. \e[3;9r0123456789\e[M: the line
             // deleted. \e[3;5H\e7\e[?1049h\e8X: X at the top left.
+            // A\xf8\x88\x80\x80\x80B: one cell between A and B;
+            // A\xfc\xaa\xcd<B: two between A and <.
+            r.longFormsLead = true;
+            break;
         case OuterTerminal::vte:
         case OuterTerminal::generic:
             break;

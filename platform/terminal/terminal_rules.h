@@ -51,7 +51,14 @@ struct TerminalRules {
     // for, continuation bytes or not, and is dropped whole when one is not;
     // otherwise such a byte cuts it short and starts what comes next.
     bool utf8TakesAnyHighBytes = false;
+    // F8h-FBh and FCh-FDh lead the five- and six-byte forms UTF-8 once had:
+    // the whole form, or what of it came before a byte that broke it, is
+    // one invalid character. Otherwise each such byte is one on its own.
+    bool longFormsLead = false;
     InSequence nonAsciiInSequence = InSequence::cancelsAny;
+    // A C0 control after ESC (and any intermediates) ends the escape and
+    // does nothing itself; otherwise it acts and the escape goes on.
+    bool controlEndsEscape = false;
     // UTF-8 for U+0080..U+009F acts as the C1 control; else it is dropped.
     bool decodedC1Controls = false;
     // A character glibc knows no width for is dropped; else it is narrow.
@@ -73,6 +80,11 @@ struct TerminalRules {
     bool escapeEndsOtherStrings = true;
     // SOS is no string: ESC X is ignored and what follows is printed.
     bool printSos = false;
+    // CAN and SUB end an OSC, APC, PM or SOS string, and a DCS before its
+    // data; otherwise the string takes them as its own.
+    bool cancelEndsStrings = true;
+    // ... and a DCS once its data has begun (after its final byte).
+    bool cancelEndsDcsData = true;
 };
 
 TerminalRules rulesFor(OuterTerminal outer);

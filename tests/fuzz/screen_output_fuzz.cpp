@@ -23,7 +23,8 @@
 //                each (OP bit 3: a 21 x 16 window of them at the first), and
 //                the renderer brings the terminal in line
 //   OP % 8 == 6  resize to ROWS COLUMNS(2)
-//   OP % 8 == 7  CAN: an unfinished sequence ends (the calculator closes)
+//   OP % 8 == 7  an unfinished sequence ends as the session ends it (the
+//                calculator closes)
 // ROWS bits 6 and 7 set: 1 + ROWS % 100 by 1 + COLUMNS % 300; else a smaller
 // screen, 1 + ROWS % 32 by 1 + COLUMNS % 96, so that most inputs run fast.
 #include <algorithm>
@@ -216,6 +217,7 @@ bool Rig::output(const uint8_t* data, size_t count, uint64_t seed) {
         } else {
             shadow->feed(data + at, n);
         }
+        if (tracing) std::fprintf(stderr, "  the shadow takes %zu bytes\n", n);
         size_t reached = 0;   // where the byte states first stand at a boundary
         for (size_t i = 0; i < n; ++i) {
             bytewise->feed(data + at + i, 1);
@@ -362,12 +364,15 @@ void Rig::resize(int rows, int columns) {
 }
 
 void Rig::cancel() {
-    trace("cancel");
     close();
+    // What the terminal is sent: CAN, or ST inside a string CAN does not end.
+    const std::string sent = shadow->cancelSequence();
+    trace("cancel", sent);
     shadow->cancel();
-    bytewise->feed(reinterpret_cast<const uint8_t*>("\x18"), 1);
-    terminal->feed(reinterpret_cast<const uint8_t*>("\x18"), 1);
+    bytewise->feed(sent);
+    terminal->feed(sent);
     fuzz::check(shadow->atBoundary(), "a cancel leaves the stream inside a sequence");
+    fuzz::check(bytewise->atBoundary(), "what a cancel sends leaves the stream inside a sequence");
 }
 
 void readSize(fuzz::ByteReader& in, int& rows, int& columns) {

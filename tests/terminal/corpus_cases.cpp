@@ -14,6 +14,8 @@ const std::vector<CorpusCase> cases = {
     // A coloured character in the last column of a line that ends with EL.
     {"grep_last_column", 100, 30, "printf '%99sZ\\n' '' | grep --color=always Z\nprintf 'next line\\n'",
      nullptr, nullptr, true},
+    // ... and a full line ended so, the cursor waiting to wrap: Y starts a line.
+    {"wrap_after_erase", 100, 30, "printf '%100s' '' | tr ' ' x\nprintf '\\033[K'", nullptr, "printf Y", true},
     {"invalid_utf8", 80, 24,
      "printf '%80sA\\377B\\n' ''\n"
      "printf 'lone \\200 cut \\342\\202 surrogate \\355\\240\\200 c1 \\302\\233 end\\n'",

@@ -535,6 +535,14 @@ TEST(EndToEnd, StoppedNumletGivesTheTerminalBackAndTakesItAgainOnFg) {
     ASSERT_TRUE(windowAt(t, -1, -1));
     t.keys({"q"});
     ASSERT_TRUE(t.waitForText("normal two"));
+    // Keys typed before bash has the terminal again would go to the
+    // program's pseudo-terminal, which ends with it: wait for the prompt.
+    ASSERT_TRUE(t.waitFor([](const std::string& s) {
+        const std::vector<std::string> lines = splitLines(s);
+        for (size_t i = lines.size(); i-- > 0;)
+            if (!lines[i].empty()) return lines[i] == "$";
+        return false;
+    })) << t.screen();
     t.keys({"echo status $?", "Enter"});
     EXPECT_TRUE(t.waitForText("status 0"));
 }
@@ -583,5 +591,24 @@ TEST(EndToEnd, WithoutAnAlternateScreenTheShadowPutsTheScreenBack) {
         t.keys({"F12"});
         EXPECT_TRUE(screenBecomes(t, before)) << t.screenWithColours();
         EXPECT_EQ(t.cursor(), cursor);
+    }
+}
+
+TEST(EndToEnd, PopUpInsideOutputThatNeverEndsComesAfterAQuarterSecond) {
+    // A CSI, a UTF-8 character, an OSC, an APC, a DCS before its data, in
+    // its data, and right after an ESC of its own: each cut there, and the
+    // program's next line lands as it would have.
+    for (const char* cut : {"\\033[3", "\\342\\202", "\\033]0;title", "\\033_Gf=100", "\\033P1;2", "\\033PA",
+                            "\\033Pq\\033"}) {
+        SCOPED_TRACE(cut);
+        TmuxSession t(80, 24, numlet + " sh -c \"stty -echo; printf 'READY\\n" + cut + "'; read x; echo after; sleep 60\"");
+        ASSERT_TRUE(t.waitForText("READY"));
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, 59, 0)) << t.screen();
+        t.keys({"F12"});
+        ASSERT_TRUE(windowAt(t, -1, -1));
+        t.keys({"Enter"});
+        EXPECT_TRUE(t.waitFor([](const std::string& s) { return s.find("\nafter\n") != std::string::npos; }))
+            << t.screen();
     }
 }

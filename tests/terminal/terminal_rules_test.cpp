@@ -109,6 +109,13 @@ TEST(TerminalRules, WhatIsNoUtf8) {
         {xterm, 20, "A\xe6\xbc\x18" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
         {xterm, 20, "A\xef\xbf\xbf" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},   // U+FFFF
         {generic, 20, "A\xe6\xbc\x1b[31mB|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        // ... the five- and six-byte forms of old UTF-8 among them, whole or
+        // broken; elsewhere each of their bytes is one.
+        {xterm, 20, "A\xf8\x88\x80\x80\x80" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        {xterm, 20, "A\xfc\x80\x80\x80\x80\x80" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        {xterm, 20, "A\xf8\x88\x80" "B|", "A\xef\xbf\xbd" "B|\n", 0, 4},
+        {xterm, 20, "A\xfc\xaa\xcd<B|", "A\xef\xbf\xbd\xef\xbf\xbd<B|\n", 0, 6},
+        {generic, 20, "A\xf8\x88\x80" "B|", "A\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" "B|\n", 0, 6},
         // Bytes of 80h or more inside a sequence: tmux skips them; xterm ends
         // the sequence at the character, which shows nothing; kitty too, but
         // skips bytes that are no UTF-8.
@@ -120,6 +127,11 @@ TEST(TerminalRules, WhatIsNoUtf8) {
         {kitty, 20, "A\x1b[31\x80mB|", "AB|\n", 0, 3},
         {kitty, 20, "A\x1b[3\xd0\xb2mB|", "AmB|\n", 0, 4},
         {kitty, 20, "A\x1b\xb2" "B|", "A|\n", 0, 2},
+        // A control after ESC: kitty drops both, and what follows is text.
+        {kitty, 20, "ab\x1b\rX|", "abX|\n", 0, 4},
+        {kitty, 20, "ab\x1b(\rZ|", "abZ|\n", 0, 4},
+        {kitty, 20, "I\x1b\x0b" "7J|", "I7J|\n", 0, 4},
+        {kitty, 20, "E\x1b\x0b\xd2" "cF|", "EcF|\n", 0, 4},   // no RIS
         // UTF-8 for CSI, U+009B: nothing in tmux and xterm, a CSI in kitty.
         {tmux, 20, "A\xc2\x9b" "31mB|", "A31mB|\n", 0, 6},
         {xterm, 20, "A\xc2\x9b" "31mB|", "A31mB|\n", 0, 6},
@@ -175,6 +187,18 @@ TEST(TerminalRules, StringsLinesAndScreens) {
         // CAN ends a sequence unfinished, and nothing shows.
         {tmux, 20, "A\x1b[31\x18" "B|", "AB|\n", 0, 3},
         {xterm, 20, "A\x1b]0;x\x18" "B|", "AB|\n", 0, 3},
+        // ... but not a DCS's data in tmux, nor any string in kitty: those
+        // take CAN and SUB as their own until ST.
+        {tmux, 20, "A\x1bP1;2\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
+        {tmux, 20, "A\x1bPqxx\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {tmux, 20, "A\x1bPq\x1b\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {tmux, 20, "A\x1b_x\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
+        {xterm, 20, "A\x1bPqxx\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
+        {kitty, 20, "A\x1bPqxx\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1bP\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1b]0;x\x1a" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1b_x\x18" "B\x1b\\C|", "AC|\n", 0, 3},
+        {kitty, 20, "A\x1b[1\x18" "B\x1b\\C|", "ABC|\n", 0, 4},
         // IL and DL: xterm and kitty return to column 0, tmux stays.
         {tmux, 20, "abcdef\x1b[2LX", "      X\n", 0, 7},
         {xterm, 20, "abcdef\x1b[2LX", "X\n", 0, 1},
@@ -216,9 +240,23 @@ TEST(TerminalRules, CancelEndsWhatIsUnfinishedAsTheTerminalDoes) {
         EXPECT_TRUE(shadow.atBoundary());
         shadow.feed("C\x1b]8;;http://x");
         shadow.cancel();
-        shadow.feed("D");
+        EXPECT_TRUE(shadow.atBoundary());
+        shadow.feed("\x1b]8;;\x1b\\D");   // kitty ended the link's string on ST, and took the link
         EXPECT_EQ(firstRows(shadow, 1), outer == xterm ? "AB\xef\xbf\xbd" "CD\n" : "ABCD\n");
-        EXPECT_EQ(shadow.pen(), Rendition{});   // neither the colour nor the link took
+        EXPECT_EQ(shadow.pen(), Rendition{});   // the colour did not take
+        // A DCS's data, also right after an ESC of its own: what is sent
+        // ends it on that terminal, and the shadow with it.
+        for (const char* dcs : {"\x1bPqxx", "\x1bP1$q\x1b"}) {
+            SCOPED_TRACE(dcs);
+            shadow.feed(dcs);
+            EXPECT_FALSE(shadow.atBoundary());
+            const std::string sent = shadow.cancelSequence();
+            EXPECT_EQ(sent, outer == xterm ? "\x18" : std::string(dcs).back() == '\x1b' ? "\\" : "\x1b\\");
+            shadow.cancel();
+            EXPECT_TRUE(shadow.atBoundary());
+        }
+        shadow.feed("E");
+        EXPECT_EQ(firstRows(shadow, 1), outer == xterm ? "AB\xef\xbf\xbd" "CDE\n" : "ABCDE\n");
     }
 }
 
