@@ -13,6 +13,7 @@ packages=(
   zip                                      # NUMLET.ZIP
   python3                                  # DOS end-to-end test harness
   dpkg-dev file lintian mandoc groff-base  # Debian package and manual pages
+  clang libclang-rt-dev                    # fuzz targets (libFuzzer, sanitizers)
 )
 
 missing=()

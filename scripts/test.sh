@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as shipped, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for
+# a fixed number of inputs each in a clang build of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,3 +16,4 @@ run() {  # run BUILD_DIR CMAKE_ARGS...
 
 run build
 run build-sanitize -DNUMLET_SANITIZE=ON -DNUMLET_DOS=OFF
+run build-fuzz -DNUMLET_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

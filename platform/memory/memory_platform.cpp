@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "engine/calc_state.h"
@@ -59,8 +60,9 @@ void (*starved)() = defaultStarved;
 void reset(uint8_t columns, uint8_t rows) {
     columnCount = columns;
     rowCount = rows;
-    for (uint32_t i = 0; i < maxScreenBytes; ++i) colour[i] = mono[i] = 0;
-    for (uint8_t& b : saveBuffer) b = 0;
+    std::memset(colour, 0, sizeof colour);
+    std::memset(mono, 0, sizeof mono);
+    std::memset(saveBuffer, 0, sizeof saveBuffer);
     keyQueue.clear();
     keysTaken = keysStored = 0;
     numLock = false;
@@ -111,8 +113,7 @@ namespace {
 void takeSnapshotIfWindowUp() {
     if (!windowUp) return;
     const uint8_t* active = screen(mode == 7 ? monoSegment : colourSegment);
-    const uint32_t bytes = screenBytes();
-    for (uint32_t i = 0; i < bytes; ++i) snapshot.cells[i] = active[i];
+    std::memcpy(snapshot.cells, active, screenBytes());
     snapshot.columns = columnCount;
     snapshot.rows = rowCount;
     snapshot.windowCol = calc.windowCol;

@@ -164,7 +164,14 @@ bool setScript(const char* text) {
 }
 
 void run() {
-    while (cursor < script.size()) perform(script[cursor++]);
+    while (runNext()) {
+    }
+}
+
+bool runNext() {
+    if (cursor >= script.size()) return false;
+    perform(script[cursor++]);
+    return true;
 }
 
 void deliverByte(uint8_t byte) {

@@ -45,6 +45,10 @@ bool setScript(const char* text);
 // over and the calculator closes.
 void run();
 
+// Runs only the script's next item as run() would (with whatever nests into
+// it); false when the script is used up.
+bool runNext();
+
 // One keyboard interrupt with `byte` at port 60h, now.
 void deliverByte(uint8_t byte);
 

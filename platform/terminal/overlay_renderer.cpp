@@ -50,6 +50,15 @@ void appendUnderlineColour(std::string& out, const Colour& c) {
 
 // Tells whether the terminals may give the character another width than
 // the shadow did (emoji and symbols): the cursor goes by a move after it.
+// What an erase leaves in the terminal: the pen's background and nothing
+// else. A blank that keeps more (the other half of a wide character written
+// over) is drawn as a space in its rendition instead.
+bool erasable(const Rendition& r) {
+    Rendition erased;
+    erased.background = r.background;
+    return r == erased;
+}
+
 bool widthMayDiffer(uint32_t text) { return (text & clusterBit) || text >= 0x1F000 || (text >= 0x2000 && text < 0x2C00); }
 
 }  // namespace
@@ -123,6 +132,7 @@ void OverlayRenderer::sized(int rows, int columns, Shown fill) {
 void OverlayRenderer::begin(const ShadowScreen& shadow) {
     sized(shadow.rows(), shadow.columns(), Shown{});
     link_ = shadow.pen().link;   // the terminal took the program's hyperlink as the shadow did
+    linkKnown_ = true;
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
             const StoredCell& cell = shadow.stored(r, c);
@@ -134,12 +144,14 @@ void OverlayRenderer::begin(const ShadowScreen& shadow) {
 void OverlayRenderer::beginOnBlank(const ShadowScreen& shadow) {
     sized(shadow.rows(), shadow.columns(), Shown{});   // style 0: erased in the default rendition
     link_ = shadow.pen().link;
+    linkKnown_ = true;
 }
 
 void OverlayRenderer::invalidate() {
     std::fill(shown_.begin(), shown_.end(), Shown{0, 0, 1, unknownCell});
     cursorRow_ = cursorColumn_ = -1;
     penKnown_ = false;
+    linkKnown_ = false;
 }
 
 OverlayRenderer::Shown OverlayRenderer::wanted(const ShadowScreen& shadow, const Overlay& overlay, int row,
@@ -165,9 +177,12 @@ void OverlayRenderer::moveTo(std::string& out, int row, int column) {
 
 void OverlayRenderer::setPen(std::string& out, const ShadowScreen& shadow, const Shown& cell) {
     const Rendition r = cell.kind == overlayCell ? renditionForAttribute(uint8_t(cell.style)) : shadow.style(cell.style);
-    if (r.link != link_) {
+    // A terminal whose hyperlink is unknown gets it set, once the program
+    // has sent any.
+    if (r.link != link_ || (!linkKnown_ && !shadow.penLinkSequence().empty())) {
         out += shadow.hyperlinkSequence(r.link);
         link_ = r.link;
+        linkKnown_ = true;
     }
     if (penKnown_ && pen_ == r) return;
     out += sgrForRendition(r);
@@ -190,7 +205,7 @@ std::string OverlayRenderer::render(const ShadowScreen& shadow, const Overlay& o
                 if (wide) ++col;
                 continue;
             }
-            if (want.kind == shadowCell && want.text == 0 && !wide) {
+            if (want.kind == shadowCell && want.text == 0 && !wide && erasable(shadow.style(want.style))) {
                 // An erased run: erase it the same way, so it stays erased
                 // (no spaces that a selection would take).
                 int end = col + 1;

@@ -100,6 +100,7 @@ private:
     bool penKnown_ = false;
     Rendition pen_;
     uint16_t link_ = 0;
+    bool linkKnown_ = true;   // the terminal's hyperlink is link_
 };
 
 }  // namespace terminal

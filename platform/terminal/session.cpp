@@ -7,89 +7,13 @@
 #include "engine/calc_state.h"
 #include "platform/terminal/calculator_input.h"
 #include "platform/terminal/results_out.h"
+#include "platform/terminal/screen_handover.h"
 #include "platform/terminal/terminal_host.h"
 
 namespace terminal {
 namespace {
 
-constexpr char charsetDesignators[4] = {'(', ')', '*', '+'};
 constexpr int cursorAnswerMs = 250;   // the terminal's answer to where its cursor is
-
-// The cursor where the shadow has it: a cursor that waits to wrap after the
-// last character at the right edge is put back by printing that character
-// again (a cursor move would lose the wrap); else a move, in origin mode
-// relative to the margins. Expects origin mode off, G0 ASCII shifted in.
-std::string cursorFromShadow(bool* reprinted) {
-    const TrackedModes& m = host.tracker.modes();
-    const ShadowCursor cursor = host.shadow->cursor();
-    char text[48];
-    std::string out;
-    int glyphColumn = 0;
-    *reprinted = m.autowrap && !m.origin && host.tracker.lastWasCharacter() &&
-                 cursor.column == host.shadow->columns() - 1 &&
-                 host.shadow->lastCharacterEndedRow(cursor.row, &glyphColumn);
-    if (*reprinted) {
-        const Cell cell = host.shadow->cell(cursor.row, glyphColumn);
-        std::snprintf(text, sizeof text, "\x1b[%d;%dH", cursor.row + 1, glyphColumn + 1);
-        return text + sgrForRendition(cell.rendition) + utf8Of(cell);
-    }
-    int row = cursor.row;
-    if (m.origin) {
-        out += "\x1b[?6h";
-        if (m.marginTop > 0) row -= m.marginTop - 1;
-    }
-    std::snprintf(text, sizeof text, "\x1b[%d;%dH", std::max(row, 0) + 1, cursor.column + 1);
-    return out + text;
-}
-
-// The pen, the character sets and the modes the child has, from the
-// drawing state (origin mode off, G0 ASCII shifted in, insert off). With
-// `allSets`, G1-G3 and autowrap too, which a cursor restore may have changed.
-std::string penAndModes(bool allSets, bool originAlreadySet) {
-    const TrackedModes& m = host.tracker.modes();
-    std::string out = sgrForRendition(host.shadow->pen());
-    out += host.shadow->penLinkSequence();
-    for (int set = 0; set < (allSets ? 4 : 1); ++set)
-        if (allSets || m.charset[set] != 'B') out += std::string("\x1b") + charsetDesignators[set] + char(m.charset[set]);
-    if (m.shiftedIn == 1) out += "\x0e";
-    if (m.shiftedIn == 2) out += "\x1bn";
-    if (m.shiftedIn == 3) out += "\x1bo";
-    if (m.insert) out += "\x1b[4h";
-    if (m.origin && !originAlreadySet) out += "\x1b[?6h";
-    if (allSets) out += m.autowrap ? "\x1b[?7h" : "\x1b[?7l";
-    return out;
-}
-
-// The cursor's shape and visibility, from a hidden cursor (`anyVisibility`:
-// from any; some terminals restore visibility with a saved cursor).
-std::string cursorLook(bool anyVisibility) {
-    const ShadowCursor cursor = host.shadow->cursor();
-    std::string out;
-    if (cursor.shape != 0) {
-        char text[16];
-        std::snprintf(text, sizeof text, "\x1b[%d q", cursor.shape);
-        out += text;
-    }
-    if (cursor.visible) out += "\x1b[?25h";
-    else if (anyVisibility) out += "\x1b[?25l";
-    return out;
-}
-
-// The terminal's own state as the child left it, after the calculator.
-// `restored`: the terminal has just restored a saved cursor (leaving 1049),
-// which may have set the pen, the sets and the modes to anything.
-std::string stateFromShadow(bool restored) {
-    std::string out;
-    if (restored) out += "\x1b[?6l\x1b(B\x0f\x1b[?7h";
-    bool reprinted = false;
-    const std::string place = cursorFromShadow(&reprinted);
-    // The reprint goes first, in the drawing state; a move goes last, after
-    // origin mode, which homes the cursor when set.
-    if (reprinted) out += place;
-    out += penAndModes(restored, !reprinted && host.tracker.modes().origin);
-    if (!reprinted) out += place;
-    return out + cursorLook(restored);
-}
 
 // Switches to the pop-up's own screen, if it has one.
 std::string enterPopUpScreen() {
@@ -163,22 +87,18 @@ std::string modesOfChild() {
         none.resize(host.shadow->columns(), host.shadow->rows());
         host.renderer.invalidate();
         out += host.renderer.render(*host.shadow, none);
-        return out + stateFromShadow(false);
+        return out + stateFromShadow(*host.shadow, false);
     }
-    if (m.origin) return out + stateFromShadow(false);
-    return out + penAndModes(false, false) + cursorLook(false);
+    if (m.origin) return out + stateFromShadow(*host.shadow, false);
+    return out + penAndModes(*host.shadow, false, false) + cursorLook(*host.shadow, false);
 }
 
 std::string takeScreenForCalculator() {
-    const TrackedModes& m = host.tracker.modes();
     const bool restoring = host.upOn == PopUpScreen::alternate1049;
     // The calculator draws with the cursor hidden, in ASCII, overwriting,
     // at absolute places; everything is put back from the shadow after.
     host.screenTaken = true;
-    std::string out = enterPopUpScreen() + "\x1b[?25l";
-    if (m.insert) out += "\x1b[4l";
-    if (m.origin || restoring) out += "\x1b[?6l";
-    if (m.charset[0] != 'B' || m.shiftedIn != 0 || restoring) out += "\x1b(B\x0f";
+    std::string out = enterPopUpScreen() + drawingState(*host.shadow, restoring);
     if (host.kitty) out += "\x1b[>11u";   // disambiguate, event types, all keys as escapes
     if (host.upOn == PopUpScreen::shadowRedraw) {
         host.renderer.begin(*host.shadow);
@@ -205,7 +125,7 @@ std::string giveScreenBackFromCalculator() {
         // The terminal shows again what it showed, every cell of it.
         out += leavePopUpScreen();
     }
-    return out + stateFromShadow(host.upOn == PopUpScreen::alternate1049);
+    return out + stateFromShadow(*host.shadow, host.upOn == PopUpScreen::alternate1049);
 }
 
 // The shadow's cursor can be wrong where the terminal took a sequence the

@@ -222,6 +222,7 @@ void ShadowScreen::reset(bool hard) {
     if (hard) {
         store_.allocate(rows_, columns_);
         active_ = 0;
+        store_.select(0);
         for (Saved& s : saved_) s = Saved{};
         modes_ = TrackedModes{};
         cursor_ = Cursor{};
@@ -361,10 +362,10 @@ void ShadowScreen::csiFinal(uint8_t byte) {
             }
             return;
         case 'b':                                                   // REP
-            if (lastPrinted_ != 0) {
-                const int width = lastPrinted_ < 0x80 ? 1 : store_.at(lastRow_, lastColumn_).width == 2 ? 2 : 1;
-                for (int i = 0; i < std::min(n, rows_ * columns_); ++i) print(lastPrinted_, width);
-            }
+            // The character as wide as it was printed, whatever has
+            // become of its cell since.
+            if (lastPrinted_ != 0)
+                for (int i = 0; i < std::min(n, rows_ * columns_); ++i) print(lastPrinted_, lastWidth_);
             return;
         case 'd': moveTo(n - 1, cursor_.column); return;   // VPA
         case 'g':                                                   // TBC

@@ -78,6 +78,7 @@ size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
         const int last = column + run - 1;
         if (last + 1 < columns_ && line[last + 1].width == 0) line[last + 1] = StoredCell{0, line[last + 1].style, 1, 0};
         lastPrinted_ = q[-1];
+        lastWidth_ = 1;
         lastRow_ = cursor_.row;
         lastColumn_ = last;
         taken += size_t(run);
@@ -97,6 +98,7 @@ size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
         if (end > taken) {
             line[columns_ - 1].text = data[end - 1];
             lastPrinted_ = data[end - 1];
+            lastWidth_ = 1;
         }
         taken = end;
     }
@@ -215,6 +217,7 @@ void ShadowScreen::print(char32_t ch, int width) {
     }
     putCells(cursor_.column, width, ch);
     lastPrinted_ = ch;
+    lastWidth_ = uint8_t(width);
     lastRow_ = cursor_.row;
     lastColumn_ = cursor_.column;
     cursor_.column += width;

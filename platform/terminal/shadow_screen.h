@@ -90,6 +90,13 @@ public:
     // `column`.
     bool lastCharacterEndedRow(int row, int* column) const;
 
+    // The character REP repeats (0 none), and the cell it was printed at.
+    char32_t lastPrinted(int* row, int* column) const {
+        *row = lastRow_;
+        *column = lastColumn_;
+        return lastPrinted_;
+    }
+
     // Row and column of the text, one line per row, trailing blanks cut.
     std::string text() const;
 
@@ -204,6 +211,7 @@ private:
     bool asciiDirect_ = true;     // GL is ASCII: printable bytes stand for themselves
     bool joinNext_ = false;       // a zero width joiner waits for the character it joins
     char32_t lastPrinted_ = 0;    // for REP
+    uint8_t lastWidth_ = 1;       // ... and the width it was printed with
     int lastColumn_ = -1, lastRow_ = -1;   // where the last character printed starts
 
     State state_ = State::ground;

@@ -218,10 +218,6 @@ TEST(SoftDouble, IntegersToDoubleRoundLikeHardware)
     }
 }
 
-// cvttsd2si: truncation, or 8000...0 for NaN and out of range.
-int64_t hwToInt64(uint64_t x) { int64_t r; double a = d(x); asm("cvttsd2siq %1, %0" : "=r"(r) : "x"(a)); return r; }
-int32_t hwToInt32(uint64_t x) { int32_t r; double a = d(x); asm("cvttsd2si %1, %0" : "=r"(r) : "x"(a)); return r; }
-
 TEST(SoftDouble, DoubleToIntegersTruncateLikeHardware)
 {
     std::vector<uint64_t> values = edgeOperands();
@@ -236,9 +232,9 @@ TEST(SoftDouble, DoubleToIntegersTruncateLikeHardware)
         values.push_back((engine() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
     }
     for (uint64_t x : values) {
-        ASSERT_EQ(dosrt::toInt64(x), hwToInt64(x)) << hex(x);
-        ASSERT_EQ(dosrt::toInt32(x), hwToInt32(x)) << hex(x);
-        ASSERT_EQ(dosrt::toUint32(x), uint32_t(hwToInt64(x))) << hex(x);
+        ASSERT_EQ(dosrt::toInt64(x), sse::toInt64(x)) << hex(x);
+        ASSERT_EQ(dosrt::toInt32(x), sse::toInt32(x)) << hex(x);
+        ASSERT_EQ(dosrt::toUint32(x), uint32_t(sse::toInt64(x))) << hex(x);
         const double v = d(x);
         if (v > -1.0 && v < 18446744073709551616.0) {
             ASSERT_EQ(dosrt::toUint64(x), uint64_t(v)) << hex(x);

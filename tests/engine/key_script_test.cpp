@@ -48,6 +48,13 @@ const ScriptCase entryCases[] = {
     {"3 Enter 4 + 5", "5.0000           ", 5.0, 7.0},
     {"7 Enter 2 + . 5", "0.5000           ", 0.5, 9.0},
     {"1 . 2 . 3", "1.2300           ", 1.23},
+    // A number begun with the point after one with fraction digits: the
+    // decimal scale starts again at 0.1, whatever ended the first number.
+    {"1 . 2 5 Enter . 5", "0.5000           ", 0.5, 1.25},
+    {"1 . 2 5 + . 5", "0.5000           ", 0.5, 1.25},
+    {"1 . 2 5 [ 8 . 5", "0.5000           ", 0.5, -1.25},
+    {"1 . 2 5 ] 1 3 . 5", "0.5000           ", 0.5, 1.25},
+    {"1 . 2 5 Enter 5 . 5", "5.5000           ", 5.5, 1.25},
     {"1 . 5 [ / 2", "0.0200           ", 0.02, 0.0, any, 1.5},
     {"3 Enter 4 + [ / 5", "5.0000           ", 5.0, 0.0, any, 7.0},
     {"1 2 [ 8 3", "3.0000           ", 3.0, -12.0},
@@ -60,6 +67,10 @@ const ScriptCase entryCases[] = {
     {"5 ] 1 + 6", "56.0000          ", 56.0, 0.0},                 // STO +: nothing stored, + consumed
     {"5 ] 2 + 6", "56.0000          ", 56.0, 0.0},                 // RCL +: nothing at all
     {"7 Enter 2 / ] 3", "2.0000           ", 2.0, 3.5},             // LST
+    // After LST the next digit or point starts a number and lifts once more.
+    {"7 [ 8 Enter ] 3 5", "5.0000           ", 5.0, 7.0, -7.0},
+    {"7 [ 8 Enter ] 3 . 5", "0.5000           ", 0.5, 7.0, -7.0},
+    {"7 [ 8 Enter ] 3 Enter 5", "5.0000           ", 5.0, 7.0, -7.0},
     {"2 [ 7 1 2 3 [ 7", "2.000000000    23", 2 * powerOfTen(23)},
     {"2 [ 7 5 [ 8 [ 7", "2.000000000    -5", 2 * powerOfTen(-5)},
     {"2 [ 7 [ 8 5 [ 7", "2.000000000    -5", 2 * powerOfTen(-5)},   // sign before the digit
@@ -104,6 +115,13 @@ const ScriptCase operationCases[] = {
     {"[ Enter 1 8 0 ] 7", "1.224646799   -16", std::sin(pi)},
     {"[ Enter 9 0 ] 9", "1.633123935    16", std::tan(90.0 * pi / 180.0)},
     {"[ Enter 6 0 ] 8", "0.5000           ", std::cos(60.0 * pi / 180.0)},
+    // Degrees to radians as written, X times pi, then divided by 180: X
+    // times (pi / 180) gives 5.510910596e-16 and 1814582150355041.
+    {"[ Enter 8 1 0 ] 8", "2.327447899   -15", 2.3274478990165594e-15},
+    {"[ Enter 8 1 0 ] 9", "429655160239049.9", 429655160239049.94},
+    // and back, the result times 180, then divided by pi (not times 180 / pi,
+    // which gives ...592).
+    {"[ Enter . 0 0 3 ] 6", "0.1719           ", 0.1718868228800159},
     {"[ Enter 1 ] 4", "90.0000          ", 90.0},
     {"1 [ 8 ] 5", "3.1416           ", pi},
     {"1 ] 7", "0.8415           ", std::sin(1.0)},

@@ -154,6 +154,22 @@ TEST_F(Pending, RequestWhileInDosWaitsForTheIdleCall) {
     EXPECT_TRUE(screenAsBefore());
 }
 
+// The previous INT 28h handler runs first: the calculator that the idle call
+// then pops up finds it already called (its key flash records the count).
+unsigned chainedDuringFlash = 0;
+void recordChainedCalls(uint16_t) { chainedDuringFlash = scan::previousIdleCalls(); }
+
+TEST_F(Pending, IdleCallChainsBeforeServingTheRequest) {
+    runScript("indos=1 45 c5 indos=0");
+    ASSERT_TRUE(scan::setScript("pass 47 c7 pass 45 c5"));
+    chainedDuringFlash = 99;
+    memory::setPauseHook(recordChainedCalls);
+    scan::idleCall();
+    EXPECT_EQ(calculatorRuns, 1);
+    EXPECT_EQ(chainedDuringFlash, 1u) << "the previous handler had not run when the calculator was up";
+    EXPECT_EQ(scan::previousIdleCalls(), 1u);
+}
+
 TEST_F(Pending, StaysPendingWhileDosIsBusyAtTheNextKeystroke) {
     runScript("indos=1 45 c5 1e 9e");
     EXPECT_EQ(calculatorRuns, 0);

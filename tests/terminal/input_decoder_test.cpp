@@ -241,6 +241,30 @@ TEST(InputDecoder, NonKeysAreClassified) {
     EXPECT_EQ(answer[0].column, 40u);
 }
 
+TEST(InputDecoder, Utf8CharactersOfEveryLengthAreOneTextToken) {
+    // The first and last code point of each length, F4 8F BF BF (U+10FFFF)
+    // the last of all; a character cut short is its lead alone, then the rest.
+    const char* whole[] = {"\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xef\xbf\xbf", "\xf0\x90\x80\x80",
+                           "\xf4\x8f\xbf\xbf"};
+    for (const char* c : whole) {
+        const std::vector<Token> tokens = decodeAll(c);
+        ASSERT_EQ(tokens.size(), 1u) << testing::PrintToString(std::string(c));
+        EXPECT_EQ(tokens[0].kind, TokenKind::text);
+        EXPECT_EQ(tokens[0].raw(), c);
+    }
+    const std::vector<Token> cut = decodeAll("\xf4\x8f\xbf" "A");
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0].kind, TokenKind::other);
+    EXPECT_EQ(cut[0].raw(), "\xf4\x8f\xbf");
+    EXPECT_EQ(cut[1].raw(), "A");
+    for (const char* lead : {"\xf5\x80\x80\x80", "\xc0\x80"}) {   // no lead byte of UTF-8
+        const std::vector<Token> tokens = decodeAll(lead);
+        ASSERT_FALSE(tokens.empty());
+        EXPECT_EQ(tokens[0].kind, TokenKind::other);
+        EXPECT_EQ(tokens[0].length, 1);
+    }
+}
+
 TEST(InputDecoder, PasteContentIsNeverAKey) {
     const std::string input = "\x1b[200~1+\x1b[24~\r\x1b[201~k";
     for (size_t split = 0; split <= input.size(); ++split) {

@@ -104,6 +104,22 @@ TEST(OutputTracker, ResetsPutModesBack) {
     EXPECT_FALSE(soft.origin);
     EXPECT_EQ(soft.charset[0], 'B');
     EXPECT_EQ(soft.marginTop, 0);
+    // DECSTR puts back the keys' modes and the shifts too, each on its own.
+    struct Case {
+        const char* set;
+        bool TrackedModes::*mode;
+    };
+    const Case keys[] = {{"\x1b[?1h", &TrackedModes::cursorKeys}, {"\x1b=", &TrackedModes::keypad}};
+    for (const Case& c : keys) {
+        EXPECT_TRUE(fed(c.set).modes().*c.mode) << c.set;
+        EXPECT_FALSE(fed(std::string(c.set) + "\x1b[!p").modes().*c.mode) << c.set;
+    }
+    for (const char* shift : {"\x0e", "\x1bn", "\x1bo"}) {
+        EXPECT_NE(fed(shift).modes().shiftedIn, 0) << testing::PrintToString(std::string(shift));
+        EXPECT_EQ(fed(std::string(shift) + "\x1b[!p").modes().shiftedIn, 0) << testing::PrintToString(std::string(shift));
+    }
+    const TrackedModes designated = fed("\x1b)0\x1b*A\x1b+0\x1b[!p").modes();
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(designated.charset[g], 'B') << "G" << g;
     const TrackedModes hard = fed("\x1b[?2004h\x1b[?1000h\x1b" "c").modes();
     EXPECT_FALSE(hard.bracketedPaste);
     EXPECT_EQ(hard.mouse, 0);
@@ -155,6 +171,31 @@ TEST(OutputTracker, CountingToABoundaryAgreesWithTakingTheBytes) {
             stepped.feed(data, half);
             const size_t told = counted.bytesToBoundary(data + half, bytes.size() - half);
             EXPECT_EQ(stepped.feedToBoundary(data + half, bytes.size() - half), told) << testing::PrintToString(bytes);
+        }
+    }
+}
+
+TEST(OutputTracker, CountingToABoundaryInStringsAsEachTerminalEndsThem) {
+    // ESC inside a string: kitty keeps it in an OSC (and an ESC after it),
+    // the others end the string there.
+    const std::string cases[] = {
+        "\x1b]2;t\x1b\x1b[?1h\x1b!p\x1b\\z", "\x1b]2;t\x1b\x1b\\z", "\x1bPq\x1b\x1b[m\x1b\\z",
+        "\x1b_a\x1b\x1b\x1b\\z", "\x1b]8;;u\x1bx\x07z", "\x1bXs\x1b\x1b" "Az",
+    };
+    for (OuterTerminal outer : {OuterTerminal::generic, OuterTerminal::xterm, OuterTerminal::tmux, OuterTerminal::kitty,
+                                OuterTerminal::vte}) {
+        for (const std::string& bytes : cases) {
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            for (size_t at = 1; at < bytes.size(); ++at) {
+                ShadowScreen counted(5, 20), stepped(5, 20);
+                counted.setOuterTerminal(outer);
+                stepped.setOuterTerminal(outer);
+                counted.feed(data, at);
+                stepped.feed(data, at);
+                const size_t told = counted.bytesToBoundary(data + at, bytes.size() - at);
+                EXPECT_EQ(stepped.feedToBoundary(data + at, bytes.size() - at), told)
+                    << testing::PrintToString(bytes) << " from " << at << ", outer " << int(outer);
+            }
         }
     }
 }

@@ -176,6 +176,52 @@ TEST(OverlayRenderer, AfterInvalidateEverythingIsSentAgain) {
     expectSameScreens(rig.terminal, rig.shadow);
 }
 
+TEST(OverlayRenderer, BlanksThatKeepMoreThanABackgroundComeBackInTheirRendition) {
+    // The other half of a wide character written over keeps its rendition,
+    // which an erase would not give: reversed, underlined, linked.
+    const char* renditions[] = {"\x1b[7m", "\x1b[4;31m", "\x1b]8;;http://a/\x1b\\"};
+    for (const char* r : renditions) {
+        const std::string bytes = std::string(r) + "\xe6\xbc\xa2\x1b[0m\x1b]8;;\x1b\\\x1b[1;1Hx";
+        ShadowScreen shadow(2, 4), terminal(2, 4);
+        shadow.feed(bytes);
+        terminal.feed("\x1b[2J");
+        ASSERT_EQ(shadow.cell(0, 1).chars[0], 0u);
+        Overlay overlay;
+        overlay.resize(4, 2);
+        OverlayRenderer renderer;
+        renderer.begin(shadow);
+        renderer.invalidate();
+        terminal.feed(renderer.render(shadow, overlay));
+        const Cell shown = terminal.cell(0, 1), want = shadow.cell(0, 1);
+        EXPECT_EQ(shown.chars[0], U' ') << testing::PrintToString(bytes);
+        EXPECT_EQ(shown.rendition.reverse, want.rendition.reverse) << testing::PrintToString(bytes);
+        EXPECT_EQ(shown.rendition.underline, want.rendition.underline) << testing::PrintToString(bytes);
+        EXPECT_EQ(shown.rendition.foreground, want.rendition.foreground) << testing::PrintToString(bytes);
+        EXPECT_EQ(terminal.hyperlinkSequence(shown.rendition.link), shadow.hyperlinkSequence(want.rendition.link));
+        EXPECT_EQ(terminal.cell(0, 2), shadow.cell(0, 2));   // erased cells stay erased
+    }
+}
+
+TEST(OverlayRenderer, AfterInvalidateTheHyperlinkIsSetAgainToo) {
+    // The program's pen links, no cell does; the terminal's pen may link to
+    // anything (an alternate screen keeps it, a restored cursor sets it).
+    for (const char* pen : {"\x1b]8;;http://a/\x1b\\", "\x1b]8;;http://a/\x1b\\\x1b]8;;\x1b\\"}) {
+        ShadowScreen shadow(2, 4), terminal(2, 4);
+        shadow.feed(std::string("ab\x1b]8;;http://b/\x1b\\cd\x1b]8;;\x1b\\") + pen);
+        terminal.feed("\x1b]8;;http://b/\x1b\\");
+        Overlay overlay;
+        overlay.resize(4, 2);
+        OverlayRenderer renderer;
+        renderer.begin(shadow);
+        renderer.invalidate();
+        terminal.feed(renderer.render(shadow, overlay));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(terminal.hyperlinkSequence(terminal.cell(0, c).rendition.link),
+                      shadow.hyperlinkSequence(shadow.cell(0, c).rendition.link))
+                << "column " << c;
+    }
+}
+
 TEST(Overlay, SavedBackgroundWrittenBackMarksCellsUnwritten) {
     Overlay overlay;
     overlay.resize(columns, rows);

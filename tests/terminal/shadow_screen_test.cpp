@@ -193,6 +193,63 @@ TEST(ShadowScreen, HalfOfAWideCharacterOverwrittenLeavesABlank) {
     EXPECT_EQ(shadow.cell(0, 3).chars[0], 0u);
 }
 
+TEST(ShadowScreen, WideCharacterOverHalfOfAnotherLeavesItsOtherHalfBlank) {
+    // 漢 at columns 1-2, then 字 at 0-1 (over its left half) or at 2-3
+    // (over its right half): the half left over is a blank narrow cell.
+    struct Case {
+        const char* moveTo;
+        int wideAt;    // where 字 starts
+        int blankAt;   // the half of 漢 it did not cover
+    };
+    const Case cases[] = {{"\x1b[1;1H", 0, 2}, {"\x1b[1;3H", 2, 1}};
+    for (const Case& c : cases) {
+        ShadowScreen shadow(rows, columns);
+        shadow.feed(std::string("\x1b[1;2H\xe6\xbc\xa2") + c.moveTo + "\xe5\xad\x97");
+        EXPECT_EQ(shadow.cell(0, c.wideAt).chars[0], U'\u5b57') << c.moveTo;
+        EXPECT_EQ(shadow.cell(0, c.wideAt).width, 2);
+        EXPECT_EQ(shadow.cell(0, c.wideAt + 1).width, 0);
+        EXPECT_EQ(shadow.cell(0, c.blankAt).chars[0], 0u);
+        EXPECT_EQ(shadow.cell(0, c.blankAt).width, 1);
+    }
+}
+
+TEST(ShadowScreen, RepeatGivesTheLastCharacterAsWideAsItWasPrinted) {
+    // Whatever became of the cell it was printed in.
+    struct Case {
+        const char* bytes;
+        char32_t ch;
+        int width;
+    };
+    const Case cases[] = {
+        {"\xe6\xbc\xa2\x1b[1;1H\x1b[K\x1b[2;1H\x1b[2b", U'\u6f22', 2},   // its cell erased
+        {"\xe6\xbc\xa2\x1b[2;1H\x1b[2b", U'\u6f22', 2},
+        {"a\x1b[1;1H\x1b[K\x1b[2;1H\x1b[2b", U'a', 1},
+        {"\xc3\xa9\x1b[1;1H\xe5\xad\x97\x1b[2;1H\x1b[2b", U'\u5b57', 2},   // the last printed, not the first
+    };
+    for (const Case& c : cases) {
+        ShadowScreen shadow(rows, columns);
+        shadow.feed(c.bytes);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(shadow.cell(1, i * c.width).chars[0], c.ch) << testing::PrintToString(std::string(c.bytes));
+            EXPECT_EQ(shadow.cell(1, i * c.width).width, c.width) << testing::PrintToString(std::string(c.bytes));
+        }
+        EXPECT_EQ(shadow.cursor().column, 2 * c.width);
+    }
+}
+
+TEST(ShadowScreen, AResetOnTheAlternateScreenGoesBackToTheNormalOne) {
+    // What comes after the reset is on the normal screen: the alternate one,
+    // entered and left again, takes none of it.
+    for (const char* enter : {"\x1b[?1049h", "\x1b[?1047h", "\x1b[?47h"}) {
+        ShadowScreen shadow(rows, columns);
+        shadow.feed(std::string(enter) + "A\x1b" "cB");
+        EXPECT_FALSE(shadow.altScreen()) << enter;
+        shadow.feed("\x1b[?1049hC\x1b[?1049l");
+        EXPECT_EQ(shadow.cell(0, 0).chars[0], U'B') << enter;
+        EXPECT_EQ(shadow.cell(0, 1).chars[0], 0u) << enter;
+    }
+}
+
 TEST(ShadowScreen, AnyBytesFromTheProgramAreTakenAndRendered) {
     // Random output, with escape-sequence pieces to reach deep into the
     // parser, resizes in between, and the overlay rendered over the result.
