@@ -16,7 +16,7 @@ int wholeKind(double e) {
   return floor(half) == half ? 2 : 1;
 }
 
-// |b|^e for |b| in {0, 1, inf} or e infinite, as Annex F wants it (b is
+// b^e for |b| in {0, 1, inf} or e infinite, as Annex F wants it (b is
 // not NaN, e not 0 nor NaN); returns false for the ordinary cases.
 bool powSpecial(double b, double e, int kind, double& result) {
   double a = fabs(b);
@@ -26,6 +26,10 @@ bool powSpecial(double b, double e, int kind, double& result) {
   if (isInfinite(e)) {
     if (magnitude == one) result = 1.0;
     else result = (magnitude < one) == signBit(e) ? infinity() : 0.0;
+    return true;
+  }
+  if (magnitude == one && kind != 0) {  // (-1)^whole: e * ln 1 would split e and overflow
+    result = odd ? -1.0 : 1.0;
     return true;
   }
   if (isZero(a) || isInfinite(a)) {
