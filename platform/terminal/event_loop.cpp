@@ -133,16 +133,15 @@ void passChildOutput(const uint8_t* data, size_t count) {
 void readChildOutput() {
     // Each read goes on at once, as script(1) does: the terminal draws one
     // piece while the next is read. The shadow parses it on its own thread
-    // meanwhile, except while a pop-up waits for a boundary.
-    const bool background = !calc.popupPending;
+    // meanwhile, except while a pop-up waits for a boundary. The read lands
+    // in a buffer of this thread's own: the parser's core holds the ring's
+    // lines, and the kernel copies under the terminal's lock.
     uint8_t buffer[childChunk];
-    size_t room = sizeof buffer;
-    uint8_t* const into = background ? host.shadow.room(childChunk, &room) : buffer;
-    const ssize_t n = read(host.child.master, into, room);
+    const ssize_t n = read(host.child.master, buffer, sizeof buffer);
     if (n > 0) host.lastChildOutputMs = nowMs();
-    if (n > 0 && background) {
-        writeProgramOutput(into, size_t(n));
-        host.shadow.handOver(size_t(n));
+    if (n > 0 && !calc.popupPending) {
+        writeProgramOutput(buffer, size_t(n));
+        host.shadow.handOver(buffer, size_t(n));
     } else if (n > 0) {
         passChildOutput(buffer, size_t(n));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 
 namespace terminal {
 namespace {
@@ -55,6 +56,17 @@ void ShadowFeeder::handOver(size_t count) {
     const uint32_t head = head_.load(std::memory_order_relaxed) + uint32_t(count);
     head_.store(head);   // seq_cst: before the flag is read
     if (parserAsleep_.load() && head - tail_.load() >= wakeBytes) wakeParser();
+}
+
+void ShadowFeeder::handOver(const uint8_t* data, size_t count) {
+    while (count > 0) {
+        size_t got = 0;
+        uint8_t* into = room(count, &got);
+        std::memcpy(into, data, got);
+        handOver(got);
+        data += got;
+        count -= got;
+    }
 }
 
 void ShadowFeeder::wakeParser() {

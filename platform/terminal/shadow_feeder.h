@@ -33,6 +33,8 @@ public:
     uint8_t* room(size_t wanted, size_t* got);
     // The first `count` bytes of room() go to the shadow, in the background.
     void handOver(size_t count);
+    // These bytes go to the shadow, in the background (copied into room()).
+    void handOver(const uint8_t* data, size_t count);
 
     // The shadow with every byte handed over taken.
     ShadowScreen& settled();
