@@ -40,6 +40,7 @@ void ShadowScreen::resize(int rows, int columns) {
     for (Saved& s : saved_) {
         s.row = std::min(s.row, rows - 1);
         s.column = std::min(s.column, columns - 1);
+        if (columns != columns_) s.waitsToWrap = false;   // as the cursor's own
     }
     tabStops_.resize(size_t(columns), 0);
     for (int c = (columns_ + 7) / 8 * 8; c < columns; c += 8) tabStops_[c] = 1;

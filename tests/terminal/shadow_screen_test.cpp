@@ -171,6 +171,33 @@ TEST(ShadowScreen, ResizeKeepsTheCursorsLineOnTheScreen) {
     EXPECT_EQ(shadow.cell(11, 39).chars[0], U'Z');
 }
 
+// A wait to wrap ends when the columns change, the cursor's own and the
+// one a saved cursor keeps (DECSC, or the save of 1049) alike; a change of
+// rows alone keeps both.
+TEST(ShadowScreen, ResizeOfTheColumnsEndsEveryWaitToWrap) {
+    struct Case {
+        const char* name;
+        const char* save;
+        const char* restore;
+        int rows, columns;
+        bool waits;
+    } cases[] = {
+        {"DECSC, narrower", "\x1b" "7", "\x1b" "8", 4, 6, false},
+        {"DECSC, wider", "\x1b" "7", "\x1b" "8", 4, 30, false},
+        {"DECSC, rows only", "\x1b" "7", "\x1b" "8", 6, 10, true},
+        {"1049, narrower", "\x1b[?1049h", "\x1b[?1049l", 4, 6, false},
+        {"1049, rows only", "\x1b[?1049h", "\x1b[?1049l", 8, 10, true},
+    };
+    for (const Case& c : cases) {
+        ShadowScreen shadow(4, 10);
+        shadow.feed(std::string("\x1b[1;1H") + std::string(10, 'D') + c.save);
+        ASSERT_TRUE(shadow.cursor().waitsToWrap) << c.name;
+        shadow.resize(c.rows, c.columns);
+        shadow.feed(c.restore);
+        EXPECT_EQ(shadow.cursor().waitsToWrap, c.waits) << c.name;
+    }
+}
+
 TEST(ShadowScreen, TextGivesBackTheCharactersInUtf8) {
     // One, two, three and four bytes, a combining mark, and a wide
     // character whose right half adds nothing; trailing blanks are cut.
