@@ -54,6 +54,9 @@ std::string drawingState(const ShadowScreen& shadow, bool reset) {
     if (m.insert) out += "\x1b[4l";
     if (m.origin || reset) out += "\x1b[?6l";
     if (m.charset[0] != 'B' || m.shiftedIn != 0 || reset) out += "\x1b(B\x0f";
+    // A single shift the program left waiting takes the calculator's first
+    // character: from ASCII, so that it draws as itself.
+    if (const int shift = shadow.singleShift()) out += std::string("\x1b") + charsetDesignators[shift] + 'B';
     // Autowrap on: a mark drawn after a character in the last column joins
     // it only while the cursor waits to wrap there.
     if (!m.autowrap) out += "\x1b[?7h";
@@ -64,14 +67,19 @@ std::string penAndModes(const ShadowScreen& shadow, bool allSets, bool originAlr
     const TrackedModes& m = shadow.modes();
     std::string out = sgrForRendition(shadow.pen());
     out += shadow.penLinkSequence();
-    for (int set = 0; set < (allSets ? 4 : 1); ++set)
-        if (allSets || m.charset[set] != 'B') out += std::string("\x1b") + charsetDesignators[set] + char(m.charset[set]);
+    const int shift = shadow.singleShift();
+    for (int set = 0; set < 4; ++set)
+        if (allSets || set == shift || (set == 0 && m.charset[0] != 'B'))
+            out += std::string("\x1b") + charsetDesignators[set] + char(m.charset[set]);
     if (m.shiftedIn == 1) out += "\x0e";
     if (m.shiftedIn == 2) out += "\x1bn";
     if (m.shiftedIn == 3) out += "\x1bo";
     if (m.insert) out += "\x1b[4h";
     if (m.origin && !originAlreadySet) out += "\x1b[?6h";
     if (allSets || !m.autowrap) out += m.autowrap ? "\x1b[?7h" : "\x1b[?7l";
+    // Last: the single shift still waits for the program's next character.
+    if (shift == 2) out += "\x1bN";
+    if (shift == 3) out += "\x1bO";
     return out;
 }
 

@@ -21,9 +21,9 @@ std::string drawingState(const ShadowScreen& shadow, bool reset);
 // pen, the sets and the modes to anything.
 std::string stateFromShadow(const ShadowScreen& shadow, bool restored);
 
-// Pieces of it: the pen, the character sets and the modes (with `allSets`,
-// G1-G3 and autowrap too); the cursor's shape and visibility, from a hidden
-// cursor (`anyVisibility`: from any).
+// Pieces of it: the pen, the character sets, a single shift left waiting
+// and the modes (with `allSets`, G1-G3 and autowrap too); the cursor's shape
+// and visibility, from a hidden cursor (`anyVisibility`: from any).
 std::string penAndModes(const ShadowScreen& shadow, bool allSets, bool originAlreadySet);
 std::string cursorLook(const ShadowScreen& shadow, bool anyVisibility);
 

@@ -90,6 +90,9 @@ public:
     // `column`.
     bool lastCharacterEndedRow(int row, int* column) const;
 
+    // 2 or 3 while SS2 or SS3 waits for the character it shifts, else 0.
+    int singleShift() const { return singleShift_; }
+
     // The character REP repeats (0 none), and the cell it was printed at.
     char32_t lastPrinted(int* row, int* column) const {
         *row = lastRow_;

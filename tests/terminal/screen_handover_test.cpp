@@ -66,6 +66,8 @@ TEST(ScreenHandover, TheProgramsNextOutputLandsAsWithoutTheCalculator) {
         {"0123456789", "\x1b[b"},                            // ... and REP after it
         {"\x1b(0", "lqk"},                                    // the character set
         {"\x1b)0\x0e", "lqk\x0f" "a"},                           // the shift
+        {"\x1b+0\x1bO", "qq"},                                 // a single shift left waiting
+        {"\x1b*0\x1b(0\x1bN\x00\r", "ii"},                       // ... through other controls
         {"\x1b[4habc\x1b[1;1H", "Z"},                         // insert mode
         {"\x1b]8;;http://a/\x1b\\li\x1b]8;;http://b/\x1b\\", "x"},   // the pen's hyperlink
     };
