@@ -60,6 +60,9 @@ struct StoredCell {
     bool operator==(const StoredCell&) const = default;
 };
 static_assert(sizeof(StoredCell) == 8, "the shadow's fast paths write cells as 64-bit words");
+// A blank narrow cell in the rendition `cell` had: what an orphaned half of
+// a wide character becomes.
+inline StoredCell blankLike(const StoredCell& cell) { return StoredCell{0, cell.style, 1, 0}; }
 constexpr uint32_t clusterBit = 0x80000000u;
 
 // Fills cells with one cell: the first written, then copied in doubling

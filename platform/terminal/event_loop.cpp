@@ -118,7 +118,6 @@ void emitChildOutput(const uint8_t* data, size_t count) {
 void passChildOutput(const uint8_t* data, size_t count) {
     while (count > 0) {
         if (!calc.popupPending) {
-            host.tracker.feed(data, count);
             emitChildOutput(data, count);
             return;
         }
@@ -450,7 +449,6 @@ void prepareTerminal() {
 
 void writeConsoleText(const std::string& text) {
     writeTerminal(text);
-    host.tracker.feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     host.shadow->feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 

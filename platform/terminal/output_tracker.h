@@ -20,8 +20,6 @@ public:
     // it has taken every byte handed over.
     void attach(ShadowFeeder& feeder) { feeder_ = &feeder; }
 
-    // The shadow screen takes the bytes; there is nothing to do here.
-    void feed(const uint8_t*, size_t) {}
     // How many bytes bring the stream to a boundary once the shadow screen
     // has taken them (all of them when no boundary comes).
     size_t feedToBoundary(const uint8_t* data, size_t count) const {

@@ -62,13 +62,13 @@ void ShadowScreen::charsetsChanged() {
 
 void ShadowScreen::lineFeed() {
     if (!rules_.lineFeedKeepsWrap) cursor_.waitsToWrap = false;
-    if (cursor_.row == bottom()) store_.scrollRows(top(), bottom(), 1, StoredCell{0, eraseStyle(), 1, 0});
+    if (cursor_.row == bottom()) store_.scrollRows(top(), bottom(), 1, erasedCell());
     else if (cursor_.row < rows_ - 1) ++cursor_.row;
 }
 
 void ShadowScreen::reverseIndex() {
     if (!rules_.reverseIndexKeepsWrap) cursor_.waitsToWrap = false;
-    if (cursor_.row == top()) store_.scrollRows(top(), bottom(), -1, StoredCell{0, eraseStyle(), 1, 0});
+    if (cursor_.row == top()) store_.scrollRows(top(), bottom(), -1, erasedCell());
     else if (cursor_.row > 0) --cursor_.row;
 }
 
@@ -138,7 +138,7 @@ void ShadowScreen::eraseCharacters(int count) {
     int to = std::min(columns_, from + count);
     if (from > 0 && line[from].width == 0) --from;
     if (to < columns_ && line[to].width == 0) ++to;
-    fillCells(line + from, to - from, StoredCell{0, eraseStyle(), 1, 0});
+    fillCells(line + from, to - from, erasedCell());
     cursor_.waitsToWrap = false;
 }
 
@@ -147,12 +147,12 @@ void ShadowScreen::insertCharacters(int count) {
     StoredCell* line = store_.row(cursor_.row);
     const int column = cursor_.column;
     count = std::min(count, columns_ - column);
-    if (line[column].width == 0 && column > 0) line[column - 1] = StoredCell{0, line[column - 1].style, 1, 0};
+    if (line[column].width == 0 && column > 0) line[column - 1] = blankLike(line[column - 1]);
     std::copy_backward(line + column, line + columns_ - count, line + columns_);
-    std::fill(line + column, line + column + count, StoredCell{0, eraseStyle(), 1, 0});
-    if (line[columns_ - 1].width == 2) line[columns_ - 1] = StoredCell{0, line[columns_ - 1].style, 1, 0};
+    std::fill(line + column, line + column + count, erasedCell());
+    if (line[columns_ - 1].width == 2) line[columns_ - 1] = blankLike(line[columns_ - 1]);
     if (column + count < columns_ && line[column + count].width == 0)
-        line[column + count] = StoredCell{0, line[column + count].style, 1, 0};
+        line[column + count] = blankLike(line[column + count]);
     cursor_.waitsToWrap = false;
 }
 
@@ -161,11 +161,11 @@ void ShadowScreen::deleteCharacters(int count) {
     StoredCell* line = store_.row(cursor_.row);
     const int column = cursor_.column;
     count = std::min(count, columns_ - column);
-    if (line[column].width == 0 && column > 0) line[column - 1] = StoredCell{0, line[column - 1].style, 1, 0};
+    if (line[column].width == 0 && column > 0) line[column - 1] = blankLike(line[column - 1]);
     if (column + count < columns_ && line[column + count].width == 0)
-        line[column + count] = StoredCell{0, line[column + count].style, 1, 0};
+        line[column + count] = blankLike(line[column + count]);
     std::copy(line + column + count, line + columns_, line + column);
-    std::fill(line + columns_ - count, line + columns_, StoredCell{0, eraseStyle(), 1, 0});
+    std::fill(line + columns_ - count, line + columns_, erasedCell());
     cursor_.waitsToWrap = false;
 }
 
@@ -173,7 +173,7 @@ void ShadowScreen::insertLines(int count, bool insert) {
     const bool inside = cursor_.row >= top() && cursor_.row <= bottom();
     if (!inside && !rules_.lineEditsOutsideRegion) return;
     const int last = inside ? bottom() : rows_ - 1;
-    store_.scrollRows(cursor_.row, last, insert ? -count : count, StoredCell{0, eraseStyle(), 1, 0});
+    store_.scrollRows(cursor_.row, last, insert ? -count : count, erasedCell());
     if (rules_.lineEditsReturn) cursor_.column = 0;
     cursor_.waitsToWrap = false;
 }
@@ -349,9 +349,9 @@ void ShadowScreen::csiFinal(uint8_t byte) {
         case 'L': insertLines(n, true); return;                     // IL
         case 'M': insertLines(n, false); return;                    // DL
         case 'P': deleteCharacters(n); return;                      // DCH
-        case 'S': store_.scrollRows(top(), bottom(), n, StoredCell{0, eraseStyle(), 1, 0}); return;   // SU
+        case 'S': store_.scrollRows(top(), bottom(), n, erasedCell()); return;   // SU
         case 'T':                                                   // SD
-            if (params_ <= 1) store_.scrollRows(top(), bottom(), -n, StoredCell{0, eraseStyle(), 1, 0});
+            if (params_ <= 1) store_.scrollRows(top(), bottom(), -n, erasedCell());
             return;
         case 'X': eraseCharacters(n); return;                       // ECH
         case 'Z':                                                   // CBT

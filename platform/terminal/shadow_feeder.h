@@ -28,12 +28,8 @@ public:
     void start(int rows, int columns);
     explicit operator bool() const { return screen_ != nullptr; }
 
-    // Room to read the next bytes into, at least one byte and at most
-    // `wanted`; waits while the parser is a whole ring behind.
-    uint8_t* room(size_t wanted, size_t* got);
-    // The first `count` bytes of room() go to the shadow, in the background.
-    void handOver(size_t count);
-    // These bytes go to the shadow, in the background (copied into room()).
+    // These bytes go to the shadow, in the background; waits while the
+    // parser is a whole ring behind.
     void handOver(const uint8_t* data, size_t count);
 
     // The shadow with every byte handed over taken.
@@ -49,6 +45,10 @@ public:
     static constexpr size_t ringBytes = size_t(1) << 16;   // sixteen reads of a pseudo-terminal
 
 private:
+    // Room for the next bytes in the ring, at least one byte and at most
+    // `wanted`; and the first `count` bytes of it handed to the parser.
+    uint8_t* room(size_t wanted, size_t* got);
+    void handOver(size_t count);
     void run();
     void wakeParser();
 

@@ -18,8 +18,6 @@ constexpr char16_t decGraphics[31] = {
     0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7,           // │ ≤ ≥ π ≠ £ ·
 };
 
-StoredCell blankLike(const StoredCell& cell) { return StoredCell{0, cell.style, 1, 0}; }
-
 bool nonCharacter(char32_t ch) { return (ch & 0xFFFE) == 0xFFFE || (ch >= 0xFDD0 && ch <= 0xFDEF); }
 
 // kitty's widths where they are not glibc's.
@@ -55,7 +53,7 @@ size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
         const uint8_t* const stop = from + std::min(size_t(columns_ - column), count - taken);
         StoredCell* line = store_.rowUpTo(cursor_.row, std::min(columns_, column + int(stop - from) + 1));
         // Half a wide character written over leaves its other half blank.
-        if (line[column].width == 0 && column > 0) line[column - 1] = StoredCell{0, line[column - 1].style, 1, 0};
+        if (line[column].width == 0 && column > 0) line[column - 1] = blankLike(line[column - 1]);
         const uint64_t cell = uint64_t(penStyle()) << 32 | uint64_t(1) << 48;   // the layout of StoredCell
         StoredCell* out = line + column;
         const uint8_t* q = from;
@@ -76,7 +74,7 @@ size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
         }
         const int run = int(q - from);
         const int last = column + run - 1;
-        if (last + 1 < columns_ && line[last + 1].width == 0) line[last + 1] = StoredCell{0, line[last + 1].style, 1, 0};
+        if (last + 1 < columns_ && line[last + 1].width == 0) line[last + 1] = blankLike(line[last + 1]);
         lastPrinted_ = q[-1];
         lastWidth_ = 1;
         lastRow_ = cursor_.row;
@@ -175,7 +173,7 @@ void ShadowScreen::wrapIfWaiting() {
     cursor_.waitsToWrap = false;
     if (!modes_.autowrap) return;
     cursor_.column = 0;
-    if (cursor_.row == bottom()) store_.scrollRows(top(), bottom(), 1, StoredCell{0, eraseStyle(), 1, 0});
+    if (cursor_.row == bottom()) store_.scrollRows(top(), bottom(), 1, erasedCell());
     else if (cursor_.row < rows_ - 1) ++cursor_.row;
 }
 

@@ -189,8 +189,11 @@ private:
     void hyperlink();
     uint16_t penStyle() { return penStyle_ != noStyle ? penStyle_ : internPen(); }
     uint16_t eraseStyle() { return eraseStyle_ != noStyle ? eraseStyle_ : internErase(); }
+    // A cell as erasing leaves it in the pen's background.
+    StoredCell erasedCell() { return StoredCell{0, eraseStyle(), 1, 0}; }
     uint16_t internPen();
     uint16_t internErase();
+    uint16_t internStyle(const Rendition& r);   // interned, collecting when the table is full
     void penChanged() { penStyle_ = eraseStyle_ = noStyle; }
 
     static constexpr uint16_t noStyle = 0xFFFF;

@@ -118,30 +118,25 @@ std::string ShadowScreen::hyperlinkSequence(uint16_t link) const {
     return "\x1b]8;" + links_[link - 1] + "\x1b\\";
 }
 
-uint16_t ShadowScreen::internPen() {
-    uint16_t id = store_.styles.intern(pen_);
+uint16_t ShadowScreen::internStyle(const Rendition& r) {
+    uint16_t id = store_.styles.intern(r);
     if (id == StyleTable::full) {
+        // Collecting renumbers the styles: both cached numbers are stale.
         store_.collect();
-        eraseStyle_ = noStyle;
-        id = store_.styles.intern(pen_);
+        penChanged();
+        id = store_.styles.intern(r);
     }
-    penStyle_ = id;
     return id;
 }
+
+uint16_t ShadowScreen::internPen() { return penStyle_ = internStyle(pen_); }
 
 uint16_t ShadowScreen::internErase() {
     // Erasing keeps the background colour only, as xterm and tmux do: an
     // underlined pen erases to blanks with no underline.
     Rendition blank;
     blank.background = pen_.background;
-    uint16_t id = store_.styles.intern(blank);
-    if (id == StyleTable::full) {
-        store_.collect();
-        penStyle_ = noStyle;
-        id = store_.styles.intern(blank);
-    }
-    eraseStyle_ = id;
-    return id;
+    return eraseStyle_ = internStyle(blank);
 }
 
 }  // namespace terminal

@@ -52,6 +52,17 @@ struct Rig {
     }
 };
 
+// The whole shadow as the renderer sends it to a terminal that lost it, with
+// nothing of the calculator over it.
+std::string renderEverything(const ShadowScreen& shadow) {
+    Overlay overlay;
+    overlay.resize(shadow.columns(), shadow.rows());
+    OverlayRenderer renderer;
+    renderer.begin(shadow);
+    renderer.invalidate();
+    return renderer.render(shadow, overlay);
+}
+
 }  // namespace
 
 TEST(OverlayRenderer, AttributesBecomeColours) {
@@ -186,12 +197,7 @@ TEST(OverlayRenderer, BlanksThatKeepMoreThanABackgroundComeBackInTheirRendition)
         shadow.feed(bytes);
         terminal.feed("\x1b[2J");
         ASSERT_EQ(shadow.cell(0, 1).chars[0], 0u);
-        Overlay overlay;
-        overlay.resize(4, 2);
-        OverlayRenderer renderer;
-        renderer.begin(shadow);
-        renderer.invalidate();
-        terminal.feed(renderer.render(shadow, overlay));
+        terminal.feed(renderEverything(shadow));
         const Cell shown = terminal.cell(0, 1), want = shadow.cell(0, 1);
         EXPECT_EQ(shown.chars[0], U' ') << testing::PrintToString(bytes);
         EXPECT_EQ(shown.rendition.reverse, want.rendition.reverse) << testing::PrintToString(bytes);
@@ -209,12 +215,7 @@ TEST(OverlayRenderer, AfterInvalidateTheHyperlinkIsSetAgainToo) {
         ShadowScreen shadow(2, 4), terminal(2, 4);
         shadow.feed(std::string("ab\x1b]8;;http://b/\x1b\\cd\x1b]8;;\x1b\\") + pen);
         terminal.feed("\x1b]8;;http://b/\x1b\\");
-        Overlay overlay;
-        overlay.resize(4, 2);
-        OverlayRenderer renderer;
-        renderer.begin(shadow);
-        renderer.invalidate();
-        terminal.feed(renderer.render(shadow, overlay));
+        terminal.feed(renderEverything(shadow));
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(terminal.hyperlinkSequence(terminal.cell(0, c).rendition.link),
                       shadow.hyperlinkSequence(shadow.cell(0, c).rendition.link))

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -32,11 +31,8 @@ void expectSame(ShadowScreen& fed, const ShadowScreen& direct) {
 // Hands `bytes` over as reads of random sizes, the way the event loop does.
 void handOver(ShadowFeeder& feeder, const std::string& bytes, std::mt19937& random) {
     for (size_t at = 0; at < bytes.size();) {
-        size_t room = 0;
-        uint8_t* into = feeder.room(1 + random() % 9000, &room);
-        const size_t n = std::min(room, bytes.size() - at);
-        std::memcpy(into, bytes.data() + at, n);
-        feeder.handOver(n);
+        const size_t n = std::min<size_t>(1 + random() % 9000, bytes.size() - at);
+        feeder.handOver(reinterpret_cast<const uint8_t*>(bytes.data()) + at, n);
         at += n;
     }
 }
