@@ -138,6 +138,19 @@ class Calculator:
                 bad = []
         return bad
 
+    def settled_outside(self, image, before, col, row, timeout=5):
+        """Cells outside the window at (col, row) that differ from `before`,
+        once the screen has settled. DOSBox reads video memory row by row as
+        a frame's time passes, so a frame taken during a fast move may show
+        the window at its end below rows read before it got there; only
+        cells that stay wrong are a fault. `image` shows the window there."""
+        bad = self.outside_unchanged(image, before, col, row)
+        deadline = time.monotonic() + timeout
+        while bad and time.monotonic() < deadline:
+            time.sleep(0.15)
+            bad = self.outside_unchanged(self.session.shot(), before, col, row)
+        return bad
+
     def wait_screen_as(self, before, timeout=10):
         """The whole screen pixel for pixel as `before` (cursor phase too)."""
         return self.session.wait_for(lambda im: im.rgb == before.rgb, timeout,
@@ -247,7 +260,7 @@ def scenario_prompt(calc):
             image = calc.wait_window(expected, col, row, 15)
         finally:
             s.key_up(key)
-        bad = calc.outside_unchanged(image, before, col, row)
+        bad = calc.settled_outside(image, before, col, row)
         check(not bad, f'after held {key}: cells outside the window changed: {bad[:8]}')
     # The keys typed nothing: the edge keys' windows below show the display.
 
@@ -258,7 +271,7 @@ def scenario_prompt(calc):
         s.key(key)
         exp = calc.expected(tokens)
         image = calc.wait_window(exp)
-        bad = calc.outside_unchanged(image, before, exp.col, exp.row)
+        bad = calc.settled_outside(image, before, exp.col, exp.row)
         check(not bad, f'after {key}: cells outside the window changed: {bad[:8]}')
 
     s.key('Num_Lock')

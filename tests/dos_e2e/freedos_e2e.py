@@ -104,6 +104,18 @@ class Session:
                 if not (col <= c < col + WINDOW_W and row <= r < row + WINDOW_H)
                 and screen.cell(c, r) != before.cell(c, r)]
 
+    def settled_outside(self, screen, before, col, row, timeout=5):
+        """Cells outside the window at (col, row) that stay different from
+        `before`: pmemsave copies video memory while the PC runs, so a copy
+        taken during a fast move may hold rows from before the window got
+        there. `screen` shows the window there."""
+        bad = self.outside_same(screen, before, col, row)
+        deadline = time.monotonic() + timeout
+        while bad and time.monotonic() < deadline:
+            time.sleep(0.1)
+            bad = self.outside_same(self.m.screen(before.rows, self.mono), before, col, row)
+        return bad
+
     def type_calc(self, tokens, keys=NUMPAD):
         # A key flashes for 250 ms and the BIOS buffer holds 15: a steady pace.
         self.m.keys(*[keys[t] for t in tokens], gap=0.12)
@@ -160,7 +172,7 @@ class Session:
             screen = self.wait_window(exp, col, row)
         finally:
             self.m.key_event(qcode, False)
-        bad = self.outside_same(screen, before, col, row)
+        bad = self.settled_outside(screen, before, col, row)
         check(not bad, f'held {qcode}: cells outside the window changed: {bad[:8]}')
 
 
@@ -210,7 +222,7 @@ def group_prompt(s):
         s.m.keys(qcode)
         e = s.expected(tokens)
         screen = s.wait_window(e)
-        bad = s.outside_same(screen, before, e.col, e.row)
+        bad = s.settled_outside(screen, before, e.col, e.row)
         check(not bad, f'after {qcode}: cells outside the window changed: {bad[:8]}')
 
     s.num_lock()
