@@ -5,9 +5,12 @@
 // CPU use while the calculator is down and while it is up and idle.
 //   terminal_bench [--megabytes N] [--runs N] [--idle-seconds S]
 //                  [--workload NAME] [--size COLUMNSxROWS] [--numlet PATH]
+//                  [--in-memory]
 // --workload (ASCII, colour, CJK, cursor, seq, or idle for the memory and
 // idle CPU figures alone) and --size run one row of
-// the table, to look at one case closely; --numlet measures another build.
+// the table, to look at one case closely; --numlet measures another build;
+// --in-memory gives the shadow screen's cost a byte alone (quick, and the
+// run to profile).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -242,7 +245,14 @@ int main(int argc, char** argv) {
     int idleSeconds = 5;
     std::string only;       // one workload, or all
     Size onlySize{0, 0};    // one size, or both
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool inMemory = false;  // the shadow's cost a byte alone
+    for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--in-memory") == 0) {
+            inMemory = true;
+            --i;
+            continue;
+        }
+        if (i + 1 == argc) break;
         if (std::strcmp(argv[i], "--workload") == 0) only = argv[i + 1];
         if (std::strcmp(argv[i], "--numlet") == 0) numletPath = argv[i + 1];
         if (std::strcmp(argv[i], "--size") == 0 &&
@@ -257,10 +267,12 @@ int main(int argc, char** argv) {
     const std::string socket = "numlet-bench-" + std::to_string(getpid());
     if (std::system(("mkdir -p " + dir).c_str()) != 0) return 1;
 
-    std::printf("Output through a fresh pseudo-terminal, ratio to the command run directly (min / median of %d "
-                "alternating runs), %ld MB a workload:\n\n",
-                runs, megabytes);
-    std::printf("| size | workload | numlet | script(1) | tmux | numlet / script | direct |\n|---|---|---|---|---|---|---|\n");
+    if (!inMemory) {
+        std::printf("Output through a fresh pseudo-terminal, ratio to the command run directly (min / median of %d "
+                    "alternating runs), %ld MB a workload:\n\n",
+                    runs, megabytes);
+        std::printf("| size | workload | numlet | script(1) | tmux | numlet / script | direct |\n|---|---|---|---|---|---|---|\n");
+    }
     std::vector<std::vector<double>> perByte;
     const bool all = only.empty() && onlySize.rows == 0;
     for (const Size size : sizes) {
@@ -274,7 +286,7 @@ int main(int argc, char** argv) {
             const std::string stream = w.make(bytes, size.rows, size.columns);
             const std::string file = dir + "/" + w.name;
             std::ofstream(file, std::ios::binary) << stream;
-            sideBySide(w.name, "cat " + quoted(file), size, runs, socket);
+            if (!inMemory) sideBySide(w.name, "cat " + quoted(file), size, runs, socket);
             // In memory as the pseudo-terminal hands it out: LF as CR LF.
             std::string fromPty;
             fromPty.reserve(stream.size() + stream.size() / 16);
@@ -286,7 +298,7 @@ int main(int argc, char** argv) {
             unlink(file.c_str());
         }
         const long count = 20000000L * megabytes / 100;
-        if (only.empty() || only == "seq")
+        if (!inMemory && (only.empty() || only == "seq"))
             sideBySide(("`seq 1 " + std::to_string(count) + "`").c_str(), "seq 1 " + std::to_string(count), size, runs,
                    socket);
     }
@@ -304,7 +316,7 @@ int main(int argc, char** argv) {
         for (double ns : perByte[s]) std::printf(" %.2f |", ns);
         std::printf("\n");
     }
-    if (all || only == "idle") idleFigures(idleSeconds, dir);
+    if (!inMemory && (all || only == "idle")) idleFigures(idleSeconds, dir);
     std::system(("rmdir " + dir).c_str());
     return 0;
 }
