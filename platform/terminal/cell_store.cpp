@@ -19,6 +19,7 @@ uint64_t colourBits(const Colour& c) {
 }  // namespace
 
 void StyleTable::clear() {
+    ++generation_;
     styles_.assign(1, Rendition{});
     keys_.assign(1, keyOf(Rendition{}));
     rehash(firstSlots);
@@ -72,11 +73,20 @@ void CellStore::allocate(int rows, int columns) {
 
 void CellStore::clearBuffer(int buffer, uint16_t style) {
     Buffer& b = buffers_[buffer];
+    last_.row = -1;
     b.cells.assign(size_t(rows_) * columns_, StoredCell{0, style, 1, 0});
     b.rowOf.resize(size_t(rows_));
     for (int r = 0; r < rows_; ++r) b.rowOf[r] = uint16_t(r);
     b.used.assign(size_t(rows_), 0);
     b.tailStyle.assign(size_t(rows_), style);
+}
+
+void CellStore::lookUp(int r) {
+    Buffer& b = buffers_[active_];
+    const uint16_t kept = b.rowOf[r];
+    last_.row = r;
+    last_.cells = &b.cells[size_t(kept) * columns_];
+    last_.used = &b.used[kept];
 }
 
 void CellStore::blankRow(Buffer& b, uint16_t kept, StoredCell blank) {
@@ -91,6 +101,7 @@ void CellStore::scrollRows(int top, int bottom, int count, StoredCell blank) {
     std::vector<uint16_t>& rows = b.rowOf;
     const int height = bottom - top + 1;
     if (height <= 0 || count == 0) return;
+    last_.row = -1;
     const int n = std::min(std::abs(count), height);
     if (count > 0) {
         std::rotate(rows.begin() + top, rows.begin() + top + n, rows.begin() + bottom + 1);
@@ -102,6 +113,7 @@ void CellStore::scrollRows(int top, int bottom, int count, StoredCell blank) {
 }
 
 void CellStore::resize(int rows, int columns, int shiftUp) {
+    last_.row = -1;
     for (Buffer& b : buffers_) {
         if (b.cells.empty()) continue;   // the alternate screen, never used
         std::vector<StoredCell> cells(size_t(rows) * columns);

@@ -83,6 +83,8 @@ public:
     uint16_t intern(const Rendition& r);
     const Rendition& at(uint16_t id) const { return styles_[id]; }
     size_t size() const { return styles_.size(); }
+    // Changes whenever the numbers are given out anew.
+    uint32_t generation() const { return generation_; }
     static constexpr uint16_t full = 0xFFFF;
 
 private:
@@ -100,6 +102,7 @@ private:
     std::vector<Rendition> styles_;
     std::vector<Key> keys_;          // keys_[n] is styles_[n]'s
     std::vector<uint16_t> slots_;    // open addressing: style number + 1, 0 empty
+    uint32_t generation_ = 0;
 };
 
 // The normal and the alternate screen's cells, the styles and clusters.
@@ -111,10 +114,9 @@ public:
     StoredCell* row(int r) { return rowUpTo(r, columns_); }
     // Row r, to change its first `upTo` cells only.
     StoredCell* rowUpTo(int r, int upTo) {
-        Buffer& b = buffers_[active_];
-        const uint16_t kept = b.rowOf[r];
-        if (b.used[kept] < upTo) b.used[kept] = uint16_t(upTo);
-        return &b.cells[size_t(kept) * columns_];
+        if (r != last_.row) lookUp(r);
+        if (*last_.used < upTo) *last_.used = uint16_t(upTo);
+        return last_.cells;
     }
     const StoredCell& at(int r, int c) const {
         const Buffer& b = buffers_[active_];
@@ -123,6 +125,7 @@ public:
     void select(int buffer) {
         if (buffers_[buffer].cells.empty()) clearBuffer(buffer);
         active_ = buffer;
+        last_.row = -1;
     }
     int selected() const { return active_; }
     void clearBuffer(int buffer, uint16_t style = 0);
@@ -156,7 +159,23 @@ private:
         std::vector<uint16_t> used;
         std::vector<uint16_t> tailStyle;
     };
+    // The row written last, found again without going through the index:
+    // output writes one row many times over. Any change to the index or
+    // the buffers forgets it; a copy starts without it.
+    struct LastRow {
+        int row = -1;
+        StoredCell* cells = nullptr;
+        uint16_t* used = nullptr;
+        LastRow() = default;
+        LastRow(const LastRow&) {}
+        LastRow& operator=(const LastRow&) {
+            row = -1;
+            return *this;
+        }
+    };
+    void lookUp(int r);
     void blankRow(Buffer& b, uint16_t kept, StoredCell blank);
+    LastRow last_;
     Buffer buffers_[2];
     int active_ = 0;
     int rows_ = 0, columns_ = 0;

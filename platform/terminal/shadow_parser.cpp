@@ -59,6 +59,9 @@ void ShadowScreen::feed(const uint8_t* data, size_t count) {
 size_t ShadowScreen::wholeCsi(const uint8_t* p, const uint8_t* end) {
     // Parameters, a prefix and one final byte, nothing else: anything more
     // (an intermediate, a control, the end of the read) goes by step().
+    SgrMemo probe;
+    int slot;
+    if (const size_t taken = rememberedSgr(p, end, probe, slot)) return taken;
     const uint8_t* const begin = p;
     uint8_t prefix = 0;
     if (p < end && *p >= 0x3C && *p <= 0x3F) prefix = *p++;
@@ -87,8 +90,12 @@ size_t ShadowScreen::wholeCsi(const uint8_t* p, const uint8_t* end) {
             params_ = count;
             prefix_ = prefix;
             intermediate_ = 0;
-            if (b == 'm' && prefix == 0) selectGraphicRendition();   // the commonest of all
-            else csiFinal(b);
+            if (b == 'm' && prefix == 0) {   // the commonest of all
+                selectGraphicRendition();
+                if (slot >= 0) rememberSgr(probe, slot);
+            } else {
+                csiFinal(b);
+            }
             return size_t(p - begin);
         } else {
             return 0;

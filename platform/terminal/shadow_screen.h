@@ -185,6 +185,20 @@ private:
     bool waitingAtEdge() const { return cursor_.waitsToWrap && rules_.wrapWaitsBeyondEdge; }
 
     // shadow_sgr.cpp: the pen.
+    // An SGR sequence met lately: its parameter bytes and the pen's style
+    // before it give the style after it. Output repeats a few of them.
+    struct SgrMemo {
+        uint64_t low = 0, high = 0;   // the parameter bytes, zero-padded
+        uint32_t generation = 0;      // the style table's when the styles were numbered
+        uint16_t before = 0, after = 0;
+        uint8_t length = 0xFF;        // of the parameter bytes; 0xFF: empty
+    };
+    static constexpr int sgrMemoSize = 32;
+
+    // The SGR sequence at p (after ESC [) taken whole if it is one met
+    // lately; else 0, and `slot` -1 or where to remember it, `probe` filled.
+    size_t rememberedSgr(const uint8_t* p, const uint8_t* end, SgrMemo& probe, int& slot);
+    void rememberSgr(SgrMemo& probe, int slot);
     void selectGraphicRendition();
     void hyperlink();
     uint16_t penStyle() { return penStyle_ != noStyle ? penStyle_ : internPen(); }
@@ -206,6 +220,7 @@ private:
     Saved saved_[2];
     Rendition pen_;
     uint16_t penStyle_ = 0, eraseStyle_ = 0;
+    SgrMemo sgrMemo_[sgrMemoSize];
     int marginTop_ = 0, marginBottom_ = 0;   // 0-based, inclusive
     std::vector<uint8_t> tabStops_;
     TrackedModes modes_;

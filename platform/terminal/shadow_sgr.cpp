@@ -3,13 +3,63 @@
 #include "platform/terminal/shadow_screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace terminal {
 namespace {
 
 constexpr uint16_t maxLinks = 0xFFFE;
 
+// How many of x's bytes, in memory order, are SGR parameter bytes (0-9 : ;).
+int parameterBytes(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    // High bit set where a byte is below 30h: right up to the first such
+    // byte, which is all that counts here.
+    const uint64_t below = (x - 0x30 * ones) & ~x;
+    const uint64_t above = ((x & ~highs) + 0x44 * ones) | x;   // where a byte is 3Ch or more
+    const uint64_t other = (below | above) & highs;
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+uint64_t firstBytes(uint64_t x, int n) { return n >= 8 ? x : x & ((uint64_t(1) << (8 * n)) - 1); }
+
 }  // namespace
+
+size_t ShadowScreen::rememberedSgr(const uint8_t* p, const uint8_t* end, SgrMemo& probe, int& slot) {
+    slot = -1;
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    // Up to 15 parameter bytes and m, read as two words.
+    if (end - p < 16) return 0;
+    uint64_t low, high;
+    std::memcpy(&low, p, 8);
+    std::memcpy(&high, p + 8, 8);
+    int length = parameterBytes(low);
+    if (length == 8) length += parameterBytes(high);
+    if (length == 16 || p[length] != 'm') return 0;
+    probe.low = firstBytes(low, length);
+    probe.high = length > 8 ? firstBytes(high, length - 8) : 0;
+    probe.length = uint8_t(length);
+    probe.before = penStyle();
+    probe.generation = store_.styles.generation();
+    const uint64_t hash = (probe.low * 0x9E3779B97F4A7C15ull) ^ (probe.high * 0xC2B2AE3D27D4EB4Full) ^
+                          ((uint64_t(probe.before) << 8 | probe.length) * 0x165667B19E3779F9ull);
+    slot = int(hash >> 59);   // sgrMemoSize slots
+    const SgrMemo& memo = sgrMemo_[slot];
+    if (memo.low != probe.low || memo.high != probe.high || memo.length != probe.length ||
+        memo.before != probe.before || memo.generation != probe.generation)
+        return 0;
+    pen_ = store_.styles.at(memo.after);
+    penStyle_ = memo.after;
+    eraseStyle_ = noStyle;
+    return size_t(length) + 1;
+}
+
+void ShadowScreen::rememberSgr(SgrMemo& probe, int slot) {
+    probe.after = penStyle();
+    // Interning may have collected and renumbered: then `before` is void.
+    if (store_.styles.generation() == probe.generation) sgrMemo_[slot] = probe;
+}
 
 void ShadowScreen::selectGraphicRendition() {
     Rendition& pen = pen_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -262,6 +263,30 @@ TEST(ShadowScreen, RepeatGivesTheLastCharacterAsWideAsItWasPrinted) {
         }
         EXPECT_EQ(shadow.cursor().column, 2 * c.width);
     }
+}
+
+TEST(ShadowScreen, PensStayRightWhenTheStyleTableIsRenumbered) {
+    // Renditions are numbered as they come; when the numbers run out they
+    // are numbered anew from what the cells hold, and a pen set the same
+    // way as before the renumbering must still be that pen.
+    ShadowScreen shadow(rows, columns);
+    const std::string boldRed = "\x1b[1;31m";
+    // Three styles, two left in use, and the pen set again from the default.
+    shadow.feed("\x1b[32mx\x1b[33my" + boldRed + "A\r\x1b[0m  \r\n" + boldRed + "\x1b[0m" + std::string(20, ' ') + "\r");
+    char sgr[64];
+    for (int n = 0; n < 70000; ++n) {   // past the 65535 numbers, each one gone when the next comes
+        std::snprintf(sgr, sizeof sgr, "\x1b[38;2;%d;%d;%dmz\r", 100 + n % 150, 100 + n / 150 % 150, 100 + n / 22500);
+        shadow.feed(sgr);
+    }
+    // A soft reset (DECSTR) takes the pen back to the default without SGR.
+    shadow.feed("\x1b[!p\x1b[2;2H" + boldRed + "B\x1b[0m\x1b[1mC" + boldRed + "D" + "\x1b[0m" + boldRed + "E");
+    for (int column : {1, 2, 3, 4}) {
+        const Rendition& pen = shadow.cell(1, column).rendition;
+        EXPECT_TRUE(pen.bold) << column;
+        EXPECT_EQ(pen.foreground, (column == 2 ? Colour{} : Colour{1, 1, 0, 0, 0})) << column;
+    }
+    EXPECT_TRUE(shadow.cell(0, 2).rendition.bold);
+    EXPECT_EQ(shadow.cell(0, 2).rendition.foreground, (Colour{1, 1, 0, 0, 0}));
 }
 
 TEST(ShadowScreen, AResetOnTheAlternateScreenGoesBackToTheNormalOne) {
