@@ -214,6 +214,10 @@ void ShadowScreen::print(char32_t ch, int width) {
         if (column + width < columns_ && line[column + width].width == 0) line[column + width] = blankLike(line[column + width]);
     }
     putCells(cursor_.column, width, ch);
+    advancePast(ch, width);
+}
+
+void ShadowScreen::advancePast(char32_t ch, int width) {
     lastPrinted_ = ch;
     lastWidth_ = uint8_t(width);
     lastRow_ = cursor_.row;
@@ -223,6 +227,25 @@ void ShadowScreen::print(char32_t ch, int width) {
         cursor_.column = columns_ - 1;
         cursor_.waitsToWrap = modes_.autowrap;
     }
+}
+
+size_t ShadowScreen::printWide(const uint8_t* p, const uint8_t* end) {
+    // Well-formed three-byte characters two cells wide, one after another
+    // (CJK text), as print() takes them when it has nothing else to do:
+    // no insert mode, no single shift, no joiner waiting, room on the line.
+    if (modes_.insert || singleShift_ != 0 || joinNext_) return 0;
+    const uint8_t* q = p;
+    while (end - q >= 3 && (q[0] & 0xF0) == 0xE0 && (q[1] & 0xC0) == 0x80 && (q[2] & 0xC0) == 0x80) {
+        const char32_t ch = char32_t(q[0] & 0x0F) << 12 | char32_t(q[1] & 0x3F) << 6 | (q[2] & 0x3F);
+        // Nothing below U+1100 is wide: that leaves out the overlong forms.
+        if (ch < 0x1100 || (ch >= 0xD800 && ch <= 0xDFFF) || charWidth(ch) != 2) break;
+        if (cursor_.waitsToWrap) wrapIfWaiting();
+        if (cursor_.column == columns_ - 1) break;
+        putCells(cursor_.column, 2, ch);
+        advancePast(ch, 2);
+        q += 3;
+    }
+    return size_t(q - p);
 }
 
 void ShadowScreen::combine(char32_t ch) {

@@ -151,6 +151,8 @@ private:
 
     // shadow_print.cpp: characters into cells.
     void print(char32_t ch, int width);
+    void advancePast(char32_t ch, int width);   // the cursor past a character just put
+    size_t printWide(const uint8_t* p, const uint8_t* end);
     void combine(char32_t ch);
     void widenForEmoji();
     void wrapIfWaiting();
@@ -193,7 +195,8 @@ private:
         uint16_t before = 0, after = 0;
         uint8_t length = 0xFF;        // of the parameter bytes; 0xFF: empty
     };
-    static constexpr int sgrMemoSize = 32;
+    static constexpr int sgrMemoSize = 128;
+    static_assert((sgrMemoSize & (sgrMemoSize - 1)) == 0, "the memo's slot is the hash's top bits");
 
     // The SGR sequence at p (after ESC [) taken whole if it is one met
     // lately; else 0, and `slot` -1 or where to remember it, `probe` filled.

@@ -44,7 +44,7 @@ size_t ShadowScreen::rememberedSgr(const uint8_t* p, const uint8_t* end, SgrMemo
     probe.generation = store_.styles.generation();
     const uint64_t hash = (probe.low * 0x9E3779B97F4A7C15ull) ^ (probe.high * 0xC2B2AE3D27D4EB4Full) ^
                           ((uint64_t(probe.before) << 8 | probe.length) * 0x165667B19E3779F9ull);
-    slot = int(hash >> 59);   // sgrMemoSize slots
+    slot = int(hash >> (64 - std::countr_zero(unsigned(sgrMemoSize))));
     const SgrMemo& memo = sgrMemo_[slot];
     if (memo.low != probe.low || memo.high != probe.high || memo.length != probe.length ||
         memo.before != probe.before || memo.generation != probe.generation)
