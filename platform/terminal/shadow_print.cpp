@@ -232,8 +232,9 @@ void ShadowScreen::advancePast(char32_t ch, int width) {
 size_t ShadowScreen::printWide(const uint8_t* p, const uint8_t* end) {
     // Well-formed three-byte characters two cells wide, one after another
     // (CJK text), as print() takes them when it has nothing else to do:
-    // no insert mode, no single shift, no joiner waiting, room on the line.
-    if (modes_.insert || singleShift_ != 0 || joinNext_) return 0;
+    // no insert mode, no single shift, no joiner waiting, room on the line
+    // (on a screen one column wide print() drops them before a wrap).
+    if (modes_.insert || singleShift_ != 0 || joinNext_ || columns_ < 2) return 0;
     const uint8_t* q = p;
     while (end - q >= 3 && (q[0] & 0xF0) == 0xE0 && (q[1] & 0xC0) == 0x80 && (q[2] & 0xC0) == 0x80) {
         const char32_t ch = char32_t(q[0] & 0x0F) << 12 | char32_t(q[1] & 0x3F) << 6 | (q[2] & 0x3F);

@@ -289,6 +289,40 @@ TEST(ShadowScreen, PensStayRightWhenTheStyleTableIsRenumbered) {
     EXPECT_EQ(shadow.cell(0, 2).rendition.foreground, (Colour{1, 1, 0, 0, 0}));
 }
 
+TEST(ShadowScreen, WholeRunsGiveWhatTheByteStatesGive) {
+    // The same bytes in one piece (the runs and sequences taken whole) and
+    // a byte at a time (the parser's states alone), on the screens where
+    // the two ways part: at the edges, in the modes that stop a run.
+    struct Case {
+        int height, width;
+        std::string bytes;
+    };
+    const std::string wide = "\xe5\xa9\xa7\xe5\xad\x97\xe6\xbc\xa2";   // three wide characters
+    const Case cases[] = {
+        {1, 1, "H" + wide},                                    // wider than the screen, after a wait to wrap
+        {1, 2, "H" + wide},
+        {3, 5, "ab" + wide + wide},                             // the last column left empty, then wrapping
+        {3, 5, "\x1b[?7labcd" + wide + "\x1b[1;4H" + wide},     // no wrapping
+        {2, 8, "abcdef\x1b[1;2H\x1b[4h" + wide + "\x1b[4l"},     // insert mode
+        {2, 8, "\x1b*0\x1bN" + wide + "a" + wide},                 // a single shift waiting
+        {2, 8, "a\xe2\x80\x8d" + wide + "b"},                     // a joiner waiting
+        {2, 8, wide + "\x1b[1;2H" + wide + "\x1b[1;1H\x1b[2b"},    // over halves, then repeated
+        {2, 8, "\x1b[1;31mA\x1b[0mB\x1b[1;31mC\x1b[22mD\x1b[1;31mE\x1b[m" + std::string(20, ' ')},   // SGR again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        ShadowScreen whole(c.height, c.width), bytewise(c.height, c.width);
+        whole.feed(c.bytes);
+        for (char ch : c.bytes) bytewise.feed(std::string(1, ch));
+        for (int r = 0; r < c.height; ++r)
+            for (int col = 0; col < c.width; ++col) ASSERT_EQ(whole.cell(r, col), bytewise.cell(r, col)) << r << "," << col;
+        const ShadowCursor a = whole.cursor(), b = bytewise.cursor();
+        EXPECT_EQ(a.row, b.row);
+        EXPECT_EQ(a.column, b.column);
+        EXPECT_EQ(a.waitsToWrap, b.waitsToWrap);
+    }
+}
+
 TEST(ShadowScreen, AResetOnTheAlternateScreenGoesBackToTheNormalOne) {
     // What comes after the reset is on the normal screen: the alternate one,
     // entered and left again, takes none of it.
