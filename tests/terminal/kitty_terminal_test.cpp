@@ -13,7 +13,6 @@
 #include <chrono>
 #include <functional>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -238,6 +237,20 @@ TEST(KittyTerminal, AnswersToNumletsQueriesNeverReachTheProgram) {
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
+namespace {
+
+// A push of kitty keyboard flags, CSI > digits u, anywhere in `out`.
+bool hasKittyPush(const std::string& out) {
+    for (size_t at = out.find("\x1b[>"); at != std::string::npos; at = out.find("\x1b[>", at + 1)) {
+        size_t end = at + 3;
+        while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+        if (end < out.size() && out[end] == 'u') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 TEST(KittyTerminal, WithoutTheProtocolNothingIsPushed) {
     PlayedTerminal t(false, {numlet, fixture, "colours"});
     ASSERT_TRUE(t.waitFor([&] { return t.text().find("READY") != std::string::npos; }));
@@ -247,7 +260,7 @@ TEST(KittyTerminal, WithoutTheProtocolNothingIsPushed) {
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) == 58; }));
     t.send("\x1b[24~");
     ASSERT_TRUE(t.waitFor([&] { return t.windowColumnOnRow(0) < 0; }));
-    EXPECT_FALSE(std::regex_search(t.output(), std::regex("\x1b\\[>[0-9]*u")));
+    EXPECT_FALSE(hasKittyPush(t.output()));
     EXPECT_EQ(t.output().find("\x1b[<u"), std::string::npos);
     t.send("q");
     EXPECT_EQ(t.exitStatus(), 0);
