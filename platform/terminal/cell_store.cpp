@@ -75,15 +75,14 @@ void CellStore::clearBuffer(int buffer, uint16_t style) {
     Buffer& b = buffers_[buffer];
     last_.row = -1;
     b.cells.assign(size_t(rows_) * columns_, StoredCell{0, style, 1, 0});
-    b.rowOf.resize(size_t(rows_));
-    for (int r = 0; r < rows_; ++r) b.rowOf[r] = uint16_t(r);
+    b.numberRows(rows_);
     b.used.assign(size_t(rows_), 0);
     b.tailStyle.assign(size_t(rows_), style);
 }
 
 void CellStore::lookUp(int r) {
     Buffer& b = buffers_[active_];
-    const uint16_t kept = b.rowOf[r];
+    const uint16_t kept = b.kept(r);
     last_.row = r;
     last_.cells = &b.cells[size_t(kept) * columns_];
     last_.used = &b.used[kept];
@@ -96,19 +95,39 @@ void CellStore::blankRow(Buffer& b, uint16_t kept, StoredCell blank) {
     b.tailStyle[kept] = blank.style;
 }
 
+void CellStore::Buffer::numberRows(int rows) {
+    rowOf.assign(size_t(rows) * 2, 0);
+    for (int r = 0; r < rows; ++r) rowOf[r] = uint16_t(r);
+    first = 0;
+}
+
 void CellStore::scrollRows(int top, int bottom, int count, StoredCell blank) {
     Buffer& b = buffers_[active_];
-    std::vector<uint16_t>& rows = b.rowOf;
     const int height = bottom - top + 1;
     if (height <= 0 || count == 0) return;
     last_.row = -1;
     const int n = std::min(std::abs(count), height);
+    if (count > 0 && top == 0 && bottom == rows_ - 1) {
+        // The whole screen up: the index's window moves on, the row that
+        // leaves the top coming in at the bottom.
+        for (int i = 0; i < n; ++i) {
+            if (b.first == rows_) {
+                std::copy_n(b.rowOf.begin() + rows_, rows_, b.rowOf.begin());
+                b.first = 0;
+            }
+            b.rowOf[size_t(b.first + rows_)] = b.rowOf[size_t(b.first)];
+            ++b.first;
+        }
+        for (int r = bottom - n + 1; r <= bottom; ++r) blankRow(b, b.kept(r), blank);
+        return;
+    }
+    const auto rows = b.rowOf.begin() + b.first;
     if (count > 0) {
-        std::rotate(rows.begin() + top, rows.begin() + top + n, rows.begin() + bottom + 1);
-        for (int r = bottom - n + 1; r <= bottom; ++r) blankRow(b, rows[r], blank);
+        std::rotate(rows + top, rows + top + n, rows + bottom + 1);
+        for (int r = bottom - n + 1; r <= bottom; ++r) blankRow(b, b.kept(r), blank);
     } else {
-        std::rotate(rows.begin() + top, rows.begin() + bottom + 1 - n, rows.begin() + bottom + 1);
-        for (int r = top; r < top + n; ++r) blankRow(b, rows[r], blank);
+        std::rotate(rows + top, rows + bottom + 1 - n, rows + bottom + 1);
+        for (int r = top; r < top + n; ++r) blankRow(b, b.kept(r), blank);
     }
 }
 
@@ -119,15 +138,14 @@ void CellStore::resize(int rows, int columns, int shiftUp) {
         std::vector<StoredCell> cells(size_t(rows) * columns);
         const int shift = &b == &buffers_[active_] ? shiftUp : 0;
         for (int r = 0; r < rows && r + shift < rows_; ++r) {
-            const StoredCell* from = &b.cells[size_t(b.rowOf[r + shift]) * columns_];
+            const StoredCell* from = &b.cells[size_t(b.kept(r + shift)) * columns_];
             StoredCell* to = &cells[size_t(r) * columns];
             std::copy_n(from, std::min(columns, columns_), to);
             // A wide character cut in two by the new edge goes.
             if (columns < columns_ && to[columns - 1].width == 2) to[columns - 1] = StoredCell{};
         }
         b.cells.swap(cells);
-        b.rowOf.resize(size_t(rows));
-        for (int r = 0; r < rows; ++r) b.rowOf[r] = uint16_t(r);
+        b.numberRows(rows);
         b.used.assign(size_t(rows), uint16_t(columns));
         b.tailStyle.assign(size_t(rows), 0);
     }

@@ -65,10 +65,14 @@ static_assert(sizeof(StoredCell) == 8, "the shadow's fast paths write cells as 6
 inline StoredCell blankLike(const StoredCell& cell) { return StoredCell{0, cell.style, 1, 0}; }
 constexpr uint32_t clusterBit = 0x80000000u;
 
-// Fills cells with one cell: the first written, then copied in doubling
-// blocks, which the C library moves in wide words.
+// Fills cells with one cell: a few one by one (a call to the C library
+// costs more than they do), more as the first written, then copied in
+// doubling blocks, which the C library moves in wide words.
 inline void fillCells(StoredCell* cells, int count, StoredCell with) {
-    if (count <= 0) return;
+    if (count <= 16) {
+        for (int i = 0; i < count; ++i) cells[i] = with;
+        return;
+    }
     cells[0] = with;
     for (int done = 1; done < count; done *= 2)
         std::memcpy(static_cast<void*>(cells + done), cells, sizeof(StoredCell) * size_t(count - done < done ? count - done : done));
@@ -120,7 +124,7 @@ public:
     }
     const StoredCell& at(int r, int c) const {
         const Buffer& b = buffers_[active_];
-        return b.cells[size_t(b.rowOf[r]) * columns_ + c];
+        return b.cells[size_t(b.kept(r)) * columns_ + c];
     }
     void select(int buffer) {
         if (buffers_[buffer].cells.empty()) clearBuffer(buffer);
@@ -155,7 +159,13 @@ private:
     // that blanking it again writes only what was written since.
     struct Buffer {
         std::vector<StoredCell> cells;
+        // Row r is kept at rowOf[first + r]. The index holds twice the
+        // rows: a scroll of the whole screen moves `first` on by one, and
+        // the window is copied back to the start once it reaches the end.
         std::vector<uint16_t> rowOf;
+        int first = 0;
+        uint16_t kept(int r) const { return rowOf[size_t(first + r)]; }
+        void numberRows(int rows);   // each row kept in its own place
         std::vector<uint16_t> used;
         std::vector<uint16_t> tailStyle;
     };

@@ -51,7 +51,9 @@ size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
         const int column = cursor_.column;
         const uint8_t* from = data + taken;
         const uint8_t* const stop = from + std::min(size_t(columns_ - column), count - taken);
-        StoredCell* line = store_.rowUpTo(cursor_.row, std::min(columns_, column + int(stop - from) + 1));
+        // Marked as written up to the cell after the run once its end is
+        // known: blanking the row again (a scroll) then rewrites no more.
+        StoredCell* line = store_.rowUpTo(cursor_.row, column + 1);
         // Half a wide character written over leaves its other half blank.
         if (line[column].width == 0 && column > 0) line[column - 1] = blankLike(line[column - 1]);
         const uint64_t cell = uint64_t(penStyle()) << 32 | uint64_t(1) << 48;   // the layout of StoredCell
@@ -74,6 +76,7 @@ size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
         }
         const int run = int(q - from);
         const int last = column + run - 1;
+        store_.rowUpTo(cursor_.row, std::min(columns_, last + 2));
         if (last + 1 < columns_ && line[last + 1].width == 0) line[last + 1] = blankLike(line[last + 1]);
         lastPrinted_ = q[-1];
         lastWidth_ = 1;
