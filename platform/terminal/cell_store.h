@@ -112,6 +112,9 @@ private:
 // The normal and the alternate screen's cells, the styles and clusters.
 class CellStore {
 public:
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
     void allocate(int rows, int columns);
 
     // Row r, to change anywhere.
@@ -171,17 +174,12 @@ private:
     };
     // The row written last, found again without going through the index:
     // output writes one row many times over. Any change to the index or
-    // the buffers forgets it; a copy starts without it.
+    // the buffers forgets it. It points into the buffers: the store is not
+    // copied.
     struct LastRow {
         int row = -1;
         StoredCell* cells = nullptr;
         uint16_t* used = nullptr;
-        LastRow() = default;
-        LastRow(const LastRow&) {}
-        LastRow& operator=(const LastRow&) {
-            row = -1;
-            return *this;
-        }
     };
     void lookUp(int r);
     void blankRow(Buffer& b, uint16_t kept, StoredCell blank);

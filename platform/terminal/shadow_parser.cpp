@@ -44,14 +44,8 @@ void ShadowScreen::feed(const uint8_t* data, size_t count) {
                     continue;
                 }
             }
-            if (byte >= 0xE1 && byte <= 0xEF) {
-                if (const size_t taken = printWide(p, end)) {
-                    p += taken;
-                    continue;
-                }
-            }
             if (byte >= 0xC2 && byte <= 0xEF && end - p >= 3) {
-                if (const size_t taken = wholeCharacter(p)) {
+                if (const size_t taken = wholeCharacter(p, end)) {
                     p += taken;
                     continue;
                 }

@@ -38,6 +38,13 @@ bool allPrintable(uint64_t x) {
 
 bool printable(uint8_t byte) { return uint8_t(byte - 0x20) < 0x5F; }
 
+// The well-formed three-byte UTF-8 character at p (lead byte E0h-EFh), or 0.
+char32_t threeByteCharacter(const uint8_t* p) {
+    if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+    const char32_t ch = char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return ch < 0x800 || (ch >= 0xD800 && ch <= 0xDFFF) ? 0 : ch;
+}
+
 }  // namespace
 
 size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
@@ -106,22 +113,20 @@ size_t ShadowScreen::printAscii(const uint8_t* data, size_t count) {
     return taken;
 }
 
-size_t ShadowScreen::wholeCharacter(const uint8_t* p) {
+size_t ShadowScreen::wholeCharacter(const uint8_t* p, const uint8_t* end) {
     // Two- and three-byte UTF-8, well formed; the rest goes by step().
-    char32_t ch;
-    size_t length;
     if (p[0] < 0xE0) {
         if ((p[1] & 0xC0) != 0x80) return 0;
-        ch = char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
-        length = 2;
-    } else {
-        if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
-        ch = char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-        if (ch < 0x800 || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
-        length = 3;
+        codepoint(char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+        return 2;
+    }
+    const char32_t ch = threeByteCharacter(p);
+    if (ch == 0) return 0;
+    if (charWidth(ch) == 2) {
+        if (const size_t taken = printWide(p, end)) return taken;
     }
     codepoint(ch);
-    return length;
+    return 3;
 }
 
 void ShadowScreen::codepoint(char32_t ch) {
@@ -233,16 +238,16 @@ void ShadowScreen::advancePast(char32_t ch, int width) {
 }
 
 size_t ShadowScreen::printWide(const uint8_t* p, const uint8_t* end) {
-    // Well-formed three-byte characters two cells wide, one after another
-    // (CJK text), as print() takes them when it has nothing else to do:
-    // no insert mode, no single shift, no joiner waiting, room on the line
-    // (on a screen one column wide print() drops them before a wrap).
+    // Characters two cells wide, three bytes each, one after another (CJK
+    // text), from the one at p, as print() takes them when it has nothing
+    // else to do: no insert mode, no single shift, no joiner waiting, room
+    // on the line (on a screen one column wide print() drops them before a
+    // wrap). 0: the first is for print().
     if (modes_.insert || singleShift_ != 0 || joinNext_ || columns_ < 2) return 0;
     const uint8_t* q = p;
-    while (end - q >= 3 && (q[0] & 0xF0) == 0xE0 && (q[1] & 0xC0) == 0x80 && (q[2] & 0xC0) == 0x80) {
-        const char32_t ch = char32_t(q[0] & 0x0F) << 12 | char32_t(q[1] & 0x3F) << 6 | (q[2] & 0x3F);
-        // Nothing below U+1100 is wide: that leaves out the overlong forms.
-        if (ch < 0x1100 || (ch >= 0xD800 && ch <= 0xDFFF) || charWidth(ch) != 2) break;
+    while (end - q >= 3 && (q[0] & 0xF0) == 0xE0) {
+        const char32_t ch = threeByteCharacter(q);
+        if (ch == 0 || charWidth(ch) != 2) break;
         if (cursor_.waitsToWrap) wrapIfWaiting();
         if (cursor_.column == columns_ - 1) break;
         putCells(cursor_.column, 2, ch);

@@ -137,7 +137,7 @@ private:
     void step(uint8_t byte);
     size_t printAscii(const uint8_t* data, size_t count);
     size_t wholeCsi(const uint8_t* p, const uint8_t* end);
-    size_t wholeCharacter(const uint8_t* p);
+    size_t wholeCharacter(const uint8_t* p, const uint8_t* end);
     void utf8Byte(uint8_t byte);
     void utf8Error();
     void nonAsciiInSequence(uint8_t byte);
@@ -152,7 +152,7 @@ private:
     // shadow_print.cpp: characters into cells.
     void print(char32_t ch, int width);
     void advancePast(char32_t ch, int width);   // the cursor past a character just put
-    size_t printWide(const uint8_t* p, const uint8_t* end);
+    size_t printWide(const uint8_t* p, const uint8_t* end);   // from wholeCharacter()
     void combine(char32_t ch);
     void widenForEmoji();
     void wrapIfWaiting();
@@ -191,9 +191,9 @@ private:
     // before it give the style after it. Output repeats a few of them.
     struct SgrMemo {
         uint64_t low = 0, high = 0;   // the parameter bytes, zero-padded
-        uint32_t generation = 0;      // the style table's when the styles were numbered
+        uint32_t generation = 0;      // the style table's when the styles were numbered; 0 (never one): empty
         uint16_t before = 0, after = 0;
-        uint8_t length = 0xFF;        // of the parameter bytes; 0xFF: empty
+        uint8_t length = 0;           // of the parameter bytes
     };
     static constexpr int sgrMemoSize = 128;
     static_assert((sgrMemoSize & (sgrMemoSize - 1)) == 0, "the memo's slot is the hash's top bits");
